@@ -95,6 +95,10 @@ public:
     Disposable Subscribe(std::function<void(const T&)> onNext) const {
         return Subscribe(Observer<T>{std::move(onNext), {}, {}});
     }
+    Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
+                         std::function<void()> onCompleted = {}) const {
+        return Subscribe(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)});
+    }
 
     Observable<T> AsObservable() const {
         Subject copy = *this;
@@ -133,6 +137,10 @@ public:
     Disposable Subscribe(std::function<void(const T&)> onNext) const {
         return Subscribe(Observer<T>{std::move(onNext), {}, {}});
     }
+    Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
+                         std::function<void()> onCompleted = {}) const {
+        return Subscribe(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)});
+    }
     Observable<T> AsObservable() const {
         BehaviorSubject copy = *this;
         return Observable<T>([copy](Observer<T> o) { return copy.Subscribe(std::move(o)); });
@@ -167,6 +175,10 @@ public:
     }
     Disposable Subscribe(std::function<void(const T&)> onNext) const {
         return Subscribe(Observer<T>{std::move(onNext), {}, {}});
+    }
+    Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
+                         std::function<void()> onCompleted = {}) const {
+        return Subscribe(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)});
     }
     Observable<T> AsObservable() const {
         auto value = value_;
