@@ -57,7 +57,9 @@ TEST(MathTest, LookRotationIsFiniteForDegenerateInput) {
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isfinite(q[i]));
         EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-4f);
         glm::vec3 f = SafeNormalize(c.forward);
-        if (f != glm::vec3(0)) EXPECT_TRUE(Near(q * glm::vec3(0, 0, 1), f));
+        if (f != glm::vec3(0)) {
+            EXPECT_TRUE(Near(q * glm::vec3(0, 0, 1), f));
+        }
     }
     EXPECT_TRUE(SameRotation(LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0)));
     glm::quat q = LookRotation({1, 0, 0});
