@@ -37,7 +37,8 @@ public:
     // The secret service when one answers within probeTimeout (a missing or silent session bus
     // costs at most that), otherwise the encrypted file in `folder`.
     static std::unique_ptr<CredentialStore> OpenDefault(
-        const std::filesystem::path& folder, std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(1000));
+        const std::filesystem::path& folder,
+        std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(1000));
     // The same in DataFolders::PersistentDataPath().
     static std::unique_ptr<CredentialStore> OpenDefault();
 };

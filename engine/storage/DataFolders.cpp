@@ -133,7 +133,9 @@ fs::path DataFolders::TemporaryPath() {
     return DefaultTemporaryPath(s);
 }
 
-fs::path DataFolders::StreamingAssetsPath() { return Resources::Root(); }
+fs::path DataFolders::StreamingAssetsPath() {
+    return Resources::Root();
+}
 
 namespace {
 void Set(std::optional<fs::path> Overrides::*field, std::optional<fs::path> path) {
@@ -144,9 +146,15 @@ void Set(std::optional<fs::path> Overrides::*field, std::optional<fs::path> path
 }
 }  // namespace
 
-void DataFolders::SetPersistentDataPath(std::optional<fs::path> path) { Set(&Overrides::data, std::move(path)); }
-void DataFolders::SetCachePath(std::optional<fs::path> path) { Set(&Overrides::cache, std::move(path)); }
-void DataFolders::SetTemporaryPath(std::optional<fs::path> path) { Set(&Overrides::temp, std::move(path)); }
+void DataFolders::SetPersistentDataPath(std::optional<fs::path> path) {
+    Set(&Overrides::data, std::move(path));
+}
+void DataFolders::SetCachePath(std::optional<fs::path> path) {
+    Set(&Overrides::cache, std::move(path));
+}
+void DataFolders::SetTemporaryPath(std::optional<fs::path> path) {
+    Set(&Overrides::temp, std::move(path));
+}
 
 void DataFolders::ResetOverrides() {
     auto& s = State();
@@ -154,6 +162,7 @@ void DataFolders::ResetOverrides() {
     s.data.reset();
     s.cache.reset();
     s.temp.reset();
+    s.madeTemp.reset();
 }
 
 }  // namespace engine

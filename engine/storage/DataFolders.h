@@ -26,7 +26,7 @@ public:
     static void SetPersistentDataPath(std::optional<std::filesystem::path> path);
     static void SetCachePath(std::optional<std::filesystem::path> path);
     static void SetTemporaryPath(std::optional<std::filesystem::path> path);
-    // Drops every override set by the setters.
+    // Drops every override set by the setters, and the choice of a fresh temporary folder.
     static void ResetOverrides();
 
     // Creates the folder and its missing parents with mode 0700. Returns false (and

@@ -51,8 +51,12 @@ struct CipherContext {
     ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-const unsigned char* U(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
-unsigned char* U(char* p) { return reinterpret_cast<unsigned char*>(p); }
+const unsigned char* U(const char* p) {
+    return reinterpret_cast<const unsigned char*>(p);
+}
+unsigned char* U(char* p) {
+    return reinterpret_cast<unsigned char*>(p);
+}
 
 void PutU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -80,9 +84,11 @@ std::string Encrypt(std::string_view plain, const std::string& key) {
     CipherContext c;
     int len = 0;
     std::string cipher(plain.size(), '\0');
-    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, U(key.data()), U(nonce.data())) != 1 ||
+    if (!c.ctx ||
+        EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, U(key.data()), U(nonce.data())) != 1 ||
         EVP_EncryptUpdate(c.ctx, nullptr, &len, U(out.data()), static_cast<int>(kHeaderSize)) != 1 ||
-        EVP_EncryptUpdate(c.ctx, U(cipher.data()), &len, U(plain.data()), static_cast<int>(plain.size())) != 1) {
+        EVP_EncryptUpdate(c.ctx, U(cipher.data()), &len, U(plain.data()), static_cast<int>(plain.size())) !=
+            1) {
         throw CredentialStoreError("credential store: encryption failed");
     }
     int finalLen = 0;
@@ -102,9 +108,11 @@ Wiped Decrypt(const std::string& file, const std::string& key, const fs::path& p
         return fmt::format("credential store {} is unreadable: {}", path.string(), why);
     };
     if (file.size() < kHeaderSize + kNonceSize + kTagSize) throw CredentialStoreError(damaged("too short"));
-    if (std::memcmp(file.data(), kMagic, sizeof kMagic) != 0) throw CredentialStoreError(damaged("not a credential file"));
+    if (std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+        throw CredentialStoreError(damaged("not a credential file"));
     if (static_cast<std::uint8_t>(file[sizeof kMagic]) != kVersion) {
-        throw CredentialStoreError(damaged(fmt::format("unknown version {}", static_cast<int>(file[sizeof kMagic]))));
+        throw CredentialStoreError(
+            damaged(fmt::format("unknown version {}", static_cast<int>(file[sizeof kMagic]))));
     }
     const char* nonce = file.data() + kHeaderSize;
     const char* cipher = nonce + kNonceSize;
@@ -114,11 +122,12 @@ Wiped Decrypt(const std::string& file, const std::string& key, const fs::path& p
     CipherContext c;
     Wiped plain(std::string(cipherSize, '\0'));
     int len = 0, finalLen = 0;
-    bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, U(key.data()), U(nonce)) == 1 &&
-              EVP_DecryptUpdate(c.ctx, nullptr, &len, U(file.data()), static_cast<int>(kHeaderSize)) == 1 &&
-              EVP_DecryptUpdate(c.ctx, U(plain.bytes.data()), &len, U(cipher), static_cast<int>(cipherSize)) == 1 &&
-              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) == 1 &&
-              EVP_DecryptFinal_ex(c.ctx, U(plain.bytes.data()) + len, &finalLen) == 1;
+    bool ok =
+        c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, U(key.data()), U(nonce)) == 1 &&
+        EVP_DecryptUpdate(c.ctx, nullptr, &len, U(file.data()), static_cast<int>(kHeaderSize)) == 1 &&
+        EVP_DecryptUpdate(c.ctx, U(plain.bytes.data()), &len, U(cipher), static_cast<int>(cipherSize)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(c.ctx, U(plain.bytes.data()) + len, &finalLen) == 1;
     if (!ok) throw CredentialStoreError(damaged("authentication failed (the file was changed or damaged)"));
     return plain;
 }
@@ -147,8 +156,8 @@ std::string MakeKey(const fs::path& keyFile) {
             auto existing = PrivateFile::Read(keyFile, kKeySize + 1);
             if (existing && existing->size() == kKeySize) return *existing;
         }
-        throw CredentialStoreError(fmt::format("cannot create the credential key file {}: {}", keyFile.string(),
-                                               std::strerror(errno)));
+        throw CredentialStoreError(fmt::format("cannot create the credential key file {}: {}",
+                                               keyFile.string(), std::strerror(errno)));
     }
     bool ok = ::write(fd, key.bytes.data(), kKeySize) == static_cast<ssize_t>(kKeySize) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -170,8 +179,8 @@ FileCredentialStore::Entries FileCredentialStore::Load(bool createKey, std::stri
             std::error_code ec;
             const auto size = fs::file_size(path, ec);
             const bool tooLarge = !ec && size > maxBytes;
-            throw LoadError(fmt::format("credential {} file: {}", isKey ? "key" : "store", e.what()), tooLarge,
-                            tooLarge && isKey);
+            throw LoadError(fmt::format("credential {} file: {}", isKey ? "key" : "store", e.what()),
+                            tooLarge, tooLarge && isKey);
         }
     };
     Wiped key;
@@ -195,8 +204,9 @@ FileCredentialStore::Entries FileCredentialStore::Load(bool createKey, std::stri
         return {};
     }
     if (!haveKey) {
-        throw LoadError(fmt::format("credential store {} has no key file {}", storeFile_.string(), keyFile_.string()),
-                        true, true);
+        throw LoadError(
+            fmt::format("credential store {} has no key file {}", storeFile_.string(), keyFile_.string()),
+            true, true);
     }
     Wiped plain;
     try {
@@ -212,7 +222,8 @@ FileCredentialStore::Entries FileCredentialStore::Load(bool createKey, std::stri
     auto u32 = [&]() -> std::uint32_t {
         if (p.size() - pos < 4) throw LoadError("credential store: truncated entry table", true, false);
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(p[pos + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(p[pos + i])) << (8 * i);
         pos += 4;
         return v;
     };
@@ -249,7 +260,8 @@ FileCredentialStore::Entries FileCredentialStore::LoadForWrite(std::string* key)
         }
         if (e.badKey && fs::exists(keyFile_, ec)) {
             auto moved = PrivateFile::MoveAside(keyFile_, "unreadable");
-            if (!moved) throw CredentialStoreError(std::string(e.what()) + "; the key file could not be moved aside");
+            if (!moved)
+                throw CredentialStoreError(std::string(e.what()) + "; the key file could not be moved aside");
             if (!movedTo.empty()) movedTo += ", ";
             movedTo += moved->string();
         }

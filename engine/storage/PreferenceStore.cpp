@@ -269,13 +269,15 @@ PreferenceStore::ValueType RowType(sqlite3_stmt* select) {
     const int storage = sqlite3_column_type(select, 1);
     switch (type) {
         case kTypeInt:
-            return storage == SQLITE_INTEGER ? PreferenceStore::ValueType::Int : PreferenceStore::ValueType::None;
+            return storage == SQLITE_INTEGER ? PreferenceStore::ValueType::Int
+                                             : PreferenceStore::ValueType::None;
         case kTypeFloat:
             return (storage == SQLITE_FLOAT || storage == SQLITE_NULL || storage == SQLITE_INTEGER)
                        ? PreferenceStore::ValueType::Float
                        : PreferenceStore::ValueType::None;
         case kTypeString:
-            return storage == SQLITE_TEXT ? PreferenceStore::ValueType::String : PreferenceStore::ValueType::None;
+            return storage == SQLITE_TEXT ? PreferenceStore::ValueType::String
+                                          : PreferenceStore::ValueType::None;
         default:
             return PreferenceStore::ValueType::None;
     }
@@ -303,7 +305,8 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
         case ValueType::Int:
             return static_cast<float>(sqlite3_column_int64(select_, 1));
         case ValueType::Float:
-            if (sqlite3_column_type(select_, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+            if (sqlite3_column_type(select_, 1) == SQLITE_NULL)
+                return std::numeric_limits<float>::quiet_NaN();
             return static_cast<float>(sqlite3_column_double(select_, 1));
         default:
             return defaultValue;
@@ -332,7 +335,9 @@ PreferenceStore::ValueType PreferenceStore::GetType(std::string_view key) const 
     return RowType(select_);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return GetType(key) != ValueType::None; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return GetType(key) != ValueType::None;
+}
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);

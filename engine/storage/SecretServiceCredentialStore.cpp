@@ -22,7 +22,14 @@ const SecretSchema* Schema() {
             {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &schema;
 }
@@ -100,10 +107,9 @@ SecretServiceCredentialStore::Availability Ask(guint timeoutMs) {
     if (!connection) return Availability::BusUnreachable;
     // Ping starts the service if the bus can activate it, and fails at once if nothing provides it.
     ErrorHolder err;
-    GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.secrets", "/org/freedesktop/secrets",
-                                                  "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(timeoutMs), nullptr,
-                                                  &err.error);
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection, "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer",
+        "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(timeoutMs), nullptr, &err.error);
     if (reply) g_variant_unref(reply);
     g_dbus_connection_close_sync(connection, nullptr, nullptr);
     g_object_unref(connection);
@@ -112,7 +118,8 @@ SecretServiceCredentialStore::Availability Ask(guint timeoutMs) {
 
 }  // namespace
 
-SecretServiceCredentialStore::Availability SecretServiceCredentialStore::Probe(std::chrono::milliseconds timeout) {
+SecretServiceCredentialStore::Availability SecretServiceCredentialStore::Probe(
+    std::chrono::milliseconds timeout) {
     if (!HasSessionBus()) return Availability::NoSessionBus;
     return Ask(static_cast<guint>(std::max<std::int64_t>(1, timeout.count())));
 }
@@ -126,7 +133,8 @@ std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::Conn
 std::optional<std::string> SecretServiceCredentialStore::Get(std::string_view key) {
     const std::string k(key);
     ErrorHolder err;
-    SecretValue* value = secret_password_lookup_binary_sync(Schema(), nullptr, &err.error, "key", k.c_str(), nullptr);
+    SecretValue* value =
+        secret_password_lookup_binary_sync(Schema(), nullptr, &err.error, "key", k.c_str(), nullptr);
     if (err.error) throw CredentialStoreError("secret service: cannot read a credential: " + err.Text());
     if (!value) return std::nullopt;
     gsize length = 0;
@@ -142,8 +150,9 @@ void SecretServiceCredentialStore::Set(std::string_view key, std::string_view se
     SecretValue* value =
         secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream");
     ErrorHolder err;
-    const gboolean ok = secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value,
-                                                          nullptr, &err.error, "key", k.c_str(), nullptr);
+    const gboolean ok =
+        secret_password_store_binary_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr,
+                                          &err.error, "key", k.c_str(), nullptr);
     secret_value_unref(value);
     if (!ok) throw CredentialStoreError("secret service: cannot store a credential: " + err.Text());
 }
@@ -151,7 +160,8 @@ void SecretServiceCredentialStore::Set(std::string_view key, std::string_view se
 bool SecretServiceCredentialStore::Delete(std::string_view key) {
     const std::string k(key);
     ErrorHolder err;
-    const gboolean removed = secret_password_clear_sync(Schema(), nullptr, &err.error, "key", k.c_str(), nullptr);
+    const gboolean removed =
+        secret_password_clear_sync(Schema(), nullptr, &err.error, "key", k.c_str(), nullptr);
     if (err.error) throw CredentialStoreError("secret service: cannot delete a credential: " + err.Text());
     return removed != FALSE;
 }

@@ -12,9 +12,9 @@ namespace engine {
 class SecretServiceCredentialStore : public CredentialStore {
 public:
     enum class Availability {
-        NoSessionBus,      // nothing to ask (no address, no bus socket); answered at once
-        BusUnreachable,    // the bus did not let us in within the timeout
-        NoSecretService,   // the bus answered, but nobody provides secrets on it
+        NoSessionBus,     // nothing to ask (no address, no bus socket); answered at once
+        BusUnreachable,   // the bus did not let us in within the timeout
+        NoSecretService,  // the bus answered, but nobody provides secrets on it
         Available,
     };
     // Asks the session bus whether a secret service answers, waiting at most about `timeout`

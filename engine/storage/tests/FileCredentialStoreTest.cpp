@@ -108,7 +108,8 @@ TEST_F(FileCredentialStoreTest, WriteAfterDamageKeepsTheBadFileAndStartsOver) {
     store.Set("new", "value");
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("authentication failed"), std::string::npos) << log.Errors()[0];
-    auto moved = FilesStartingWith(folder_, std::string(FileCredentialStore::kStoreFileName) + ".unreadable-");
+    auto moved =
+        FilesStartingWith(folder_, std::string(FileCredentialStore::kStoreFileName) + ".unreadable-");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(ReadBytes(moved[0]), bad);
     EXPECT_EQ(store.Get("new"), "value");
@@ -124,8 +125,12 @@ TEST_F(FileCredentialStoreTest, MissingKeyFileOnWriteMovesTheStoreAsideAndMakesA
     LogCapture log;
     EXPECT_TRUE(!store.Delete("token"));  // the old store is unreadable, so there was nothing to delete
     EXPECT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(FilesStartingWith(folder_, std::string(FileCredentialStore::kStoreFileName) + ".unreadable-").size(), 1u);
-    EXPECT_EQ(FilesStartingWith(folder_, std::string(FileCredentialStore::kKeyFileName) + ".unreadable-").size(), 1u);
+    EXPECT_EQ(
+        FilesStartingWith(folder_, std::string(FileCredentialStore::kStoreFileName) + ".unreadable-").size(),
+        1u);
+    EXPECT_EQ(
+        FilesStartingWith(folder_, std::string(FileCredentialStore::kKeyFileName) + ".unreadable-").size(),
+        1u);
     EXPECT_EQ(fs::file_size(store.KeyFile()), 32u);
     store.Set("token", "again");
     EXPECT_EQ(FileCredentialStore(folder_).Get("token"), "again");

@@ -26,7 +26,8 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT) FROM preferences WHERE key = ?", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT) FROM preferences WHERE key = ?", -1, &stmt,
+                           nullptr);
         sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         std::optional<std::pair<int, std::string>> out;
         if (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -84,9 +85,9 @@ TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
         std::string asString;
     };
     const Case cases[] = {
-        {"i", ValueType::Int, 7, 7.0f, "dflt"},          // an int reads as a float too
-        {"f", ValueType::Float, -1, 2.5f, "dflt"},       // a float is not truncated into an int
-        {"s", ValueType::String, -1, -1.0f, "12"},       // text is never parsed as a number
+        {"i", ValueType::Int, 7, 7.0f, "dflt"},     // an int reads as a float too
+        {"f", ValueType::Float, -1, 2.5f, "dflt"},  // a float is not truncated into an int
+        {"s", ValueType::String, -1, -1.0f, "12"},  // text is never parsed as a number
         {"missing", ValueType::None, -1, -1.0f, "dflt"},
     };
     for (const auto& c : cases) {
@@ -193,7 +194,10 @@ const Damage kDamages[] = {
          WriteBytes(f, bytes);
      }},
     {"a table of another shape",
-     [](const fs::path& f) { Exec(f, "CREATE TABLE preferences(name TEXT, data BLOB); INSERT INTO preferences VALUES('a', x'00');"); }},
+     [](const fs::path& f) {
+         Exec(f,
+              "CREATE TABLE preferences(name TEXT, data BLOB); INSERT INTO preferences VALUES('a', x'00');");
+     }},
 };
 
 TEST_F(PreferenceStoreTest, UnusableFileIsMovedAsideWithAnError) {

@@ -74,7 +74,8 @@ TEST_F(SecretServiceProbeTest, SessionBusWithoutASecretService) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, daemon, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
 
     if (fs::exists(socket)) {
         ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.string());
