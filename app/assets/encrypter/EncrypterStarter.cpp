@@ -1,0 +1,22 @@
+#include "app/assets/encrypter/EncrypterStarter.h"
+
+#include "app/assets/encrypter/EncrypterCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace Tumbra::Encrypter {
+
+bool EncrypterStarter::Init() {
+    auto* tmpl = engine::Resources::Load<engine::Template>(EncrypterCore::kTemplatePath);
+    if (!tmpl) {
+        engine::Log::Warning("[Encrypter] the store template {} is missing", EncrypterCore::kTemplatePath);
+        return false;
+    }
+    engine::GameObject* go = engine::Instantiate(*tmpl);
+    go->SetName("Encrypter");
+    return true;
+}
+
+}  // namespace Tumbra::Encrypter

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace mirova::packer {
+
+// A package description that cannot be packed (the message says why).
+class PackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FileSpec {
+    std::string path;    // the entry path inside the bundle
+    std::string type;    // entry type ("text", "bytes", ...)
+    std::string source;  // file under the content folder
+    struct Sub {
+        std::string name, type, source;
+    };
+    std::vector<Sub> subAssets;
+};
+
+struct LabelSpec {
+    std::string label;
+    std::string assetPath;
+    std::optional<std::string> password;  // generated when absent
+    std::vector<FileSpec> files;
+};
+
+struct PackageSpec {
+    std::string name;
+    std::optional<std::string> manifestPassword;  // generated when absent
+    std::vector<LabelSpec> labels;
+};
+
+struct PackageDescription {
+    bool fileName = false;
+    std::string passCharacter;         // password alphabet; a default one when empty
+    std::optional<std::string> guid;   // 32 hexadecimal digits; random when absent
+    std::vector<PackageSpec> packages;  // downloadable, with manifests
+    std::vector<LabelSpec> internal;    // built into the app's resources
+    static PackageDescription FromJson(const nlohmann::json& j);
+};
+
+// What a run wrote, for the caller's report and for tests.
+struct PackResult {
+    std::map<std::string, std::string> passwords;          // label -> password
+    std::map<std::string, std::string> manifestPasswords;  // package -> password
+    std::map<std::string, std::filesystem::path> files;    // label or package -> written file
+    std::string guid;
+};
+
+// Writes, under `out`:
+//   cache/<name hash of package>   each package's encrypted manifest
+//   cache/<name hash of label>     (or the label in file-name mode) each encrypted bundle
+//   resources/Android/<hash>       each internal bundle
+//   resources/Tumbra/Encrypter/EncrypterKeyData.json, PasswordMap.json, Encrypter.json
+// Refuses (PackError) mixed-case labels, labels that cannot be file names,
+// name-hash collisions, and passwords a manifest line cannot carry.
+PackResult Pack(const PackageDescription& description, const std::filesystem::path& contentRoot,
+                const std::filesystem::path& out);
+
+// The encrypted form of bytes under a password and a salt (the store's cipher).
+std::vector<std::uint8_t> Encrypt(std::vector<std::uint8_t> bytes, const std::string& password,
+                                  const std::vector<std::uint8_t>& salt);
+
+// The stored string for a password: each character moved forward along the
+// alphabet by the matching hexadecimal digit of the GUID.
+std::string StorePassword(const std::string& password, const std::string& guid, const std::string& alphabet);
+
+inline constexpr const char* kDefaultAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+}  // namespace mirova::packer
