@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void ExitGraphState::VisitFields(FieldVisitor& v) { v.Field("link", link); }
+void ExitGraphState::VisitFields(FieldVisitor& v) {
+    v.Field("link", link);
+}
 
 void ExitGraphState::OnStateBegin() {
     pending_ = true;

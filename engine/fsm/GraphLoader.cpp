@@ -38,7 +38,8 @@ class GraphRefResolver : public RefResolver {
 public:
     // Failures are plain errors, not FieldError, so that the field visitor
     // adds the state and the field to the message.
-    Object* Resolve(const json& ref, const std::type_info&, Object* (*pick)(GameObject*, const json&)) override {
+    Object* Resolve(const json& ref, const std::type_info&,
+                    Object* (*pick)(GameObject*, const json&)) override {
         if (ref.is_null()) return nullptr;
         if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
             throw std::runtime_error(
@@ -89,7 +90,8 @@ bool IsVariableBinding(const json& value) {
 }
 
 void ExpectObject(const json& entry, const char* key, const std::string& where) {
-    if (entry.contains(key) && !entry[key].is_object()) Fail(where, std::string("\"") + key + "\" must be an object");
+    if (entry.contains(key) && !entry[key].is_object())
+        Fail(where, std::string("\"") + key + "\" must be an object");
 }
 
 void WarnUnknownKeys(const json& entry, std::initializer_list<const char*> known, const std::string& where) {
@@ -122,14 +124,15 @@ json GraphLoader::ReadFile(std::string_view path) {
     }
 }
 
-std::unique_ptr<StateGraph> GraphLoader::Build(const json& graph, const std::string& source, StateMachine& machine,
-                                               const std::string& defaultName) {
+std::unique_ptr<StateGraph> GraphLoader::Build(const json& graph, const std::string& source,
+                                               StateMachine& machine, const std::string& defaultName) {
     Context ctx{machine, {source}};
     return BuildGraph(graph, source, ctx, nullptr, nullptr, defaultName);
 }
 
 std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::string& source, Context& ctx,
-                                                    StateGraph* parent, State* host, const std::string& defaultName) {
+                                                    StateGraph* parent, State* host,
+                                                    const std::string& defaultName) {
     if (!j.is_object()) Fail(source, "a graph is a JSON object");
     std::string name = defaultName;
     if (j.contains("name")) {
@@ -161,7 +164,8 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
                 try {
                     value = type->read(v["value"]);
                 } catch (const std::exception& e) {
-                    Fail(where, "initial value " + v["value"].dump() + " is not a " + tname + ": " + e.what());
+                    Fail(where,
+                         "initial value " + v["value"].dump() + " is not a " + tname + ": " + e.what());
                 }
             } else {
                 value = type->makeDefault();
@@ -187,12 +191,14 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
         bool hostsGraph = entry.contains("graph");
         std::string cls = hostsGraph ? "SubGraph" : "";
         if (entry.contains("class")) {
-            if (!entry["class"].is_string()) Fail(source, "state id " + std::to_string(id) + ": \"class\" must be a string");
+            if (!entry["class"].is_string())
+                Fail(source, "state id " + std::to_string(id) + ": \"class\" must be a string");
             cls = entry["class"].get<std::string>();
         }
         std::string sname = cls;
         if (entry.contains("name")) {
-            if (!entry["name"].is_string()) Fail(source, "state id " + std::to_string(id) + ": \"name\" must be a string");
+            if (!entry["name"].is_string())
+                Fail(source, "state id " + std::to_string(id) + ": \"name\" must be a string");
             sname = entry["name"].get<std::string>();
         }
         if (sname.empty()) sname = "State" + std::to_string(id);
@@ -227,10 +233,13 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
                         Fail(where, "field \"" + flex->Name() + "\": a variable is named by a string");
                     auto vname = value["variable"].get<std::string>();
                     Variable* var = g->FindVariable(vname);
-                    if (!var) Fail(where, "field \"" + flex->Name() + "\" names a missing variable \"" + vname + "\"");
+                    if (!var)
+                        Fail(where,
+                             "field \"" + flex->Name() + "\" names a missing variable \"" + vname + "\"");
                     if (!var->Is(flex->Type()))
-                        Fail(where, "field \"" + flex->Name() + "\" is " + VariableTypes::NameOf(flex->Type()) +
-                                        " but variable \"" + vname + "\" is " + var->Type().name);
+                        Fail(where, "field \"" + flex->Name() + "\" is " +
+                                        VariableTypes::NameOf(flex->Type()) + " but variable \"" + vname +
+                                        "\" is " + var->Type().name);
                     flex->variable_ = var;
                 } else {
                     try {
@@ -303,10 +312,12 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
                 StateSlot* slot = state->FindSlot(slotName);
                 if (!slot) Fail(where, "class " + state->ClassName() + " has no slot \"" + slotName + "\"");
                 if (varName.is_null()) continue;
-                if (!varName.is_string()) Fail(where, "slot \"" + slotName + "\" is bound by a variable name");
+                if (!varName.is_string())
+                    Fail(where, "slot \"" + slotName + "\" is bound by a variable name");
                 auto vname = varName.get<std::string>();
                 Variable* var = g->FindVariable(vname);
-                if (!var) Fail(where, "slot \"" + slotName + "\" is bound to a missing variable \"" + vname + "\"");
+                if (!var)
+                    Fail(where, "slot \"" + slotName + "\" is bound to a missing variable \"" + vname + "\"");
                 if (!var->Is(slot->Type()))
                     Fail(where, "slot \"" + slotName + "\" is " + VariableTypes::NameOf(slot->Type()) +
                                     " but variable \"" + vname + "\" is " + var->Type().name);
@@ -319,7 +330,8 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
                 auto* exit = dynamic_cast<ExitGraphState*>(cs.get());
                 if (exit && !state->FindLink(exit->link))
                     Fail(StateWhere(child->Source(), cs->Name(), cs->Id()),
-                         "leaves by link \"" + exit->link + "\", which its host \"" + state->Name() + "\" does not have");
+                         "leaves by link \"" + exit->link + "\", which its host \"" + state->Name() +
+                             "\" does not have");
             }
         }
     }

@@ -33,18 +33,26 @@ bool State::SendTrigger(std::string_view trigger) {
     return graph_->SendTrigger(trigger);
 }
 
-std::string State::Label() const { return Name() + "#" + std::to_string(id_); }
+std::string State::Label() const {
+    return Name() + "#" + std::to_string(id_);
+}
 
 StateGraph& State::Graph() const {
     if (!graph_) throw std::logic_error("state " + Label() + " is not part of a graph");
     return *graph_;
 }
 
-StateMachine& State::GetStateMachine() const { return Graph().Machine(); }
+StateMachine& State::GetStateMachine() const {
+    return Graph().Machine();
+}
 
-GameObject* State::GetGameObject() const { return graph_ ? graph_->Machine().GetGameObject() : nullptr; }
+GameObject* State::GetGameObject() const {
+    return graph_ ? graph_->Machine().GetGameObject() : nullptr;
+}
 
-bool State::IsRunning() const { return graph_ && graph_->IsRunning(*this); }
+bool State::IsRunning() const {
+    return graph_ && graph_->IsRunning(*this);
+}
 
 StateLink* State::FindLink(std::string_view name) const {
     for (auto* l : links_)

@@ -16,21 +16,27 @@ constexpr int kMaxChainedTriggers = 64;
 std::string GraphRecord::Describe() const {
     std::string s = "frame " + std::to_string(frame) + " " + graph + ": ";
     switch (kind) {
-        case Kind::Start: return s + "start -> " + to;
-        case Kind::Transition: return s + from + " -" + via + "-> " + to;
-        case Kind::Trigger: return s + "trigger \"" + via + "\": " + (from.empty() ? "(none)" : from) + " -> " + to;
+        case Kind::Start:
+            return s + "start -> " + to;
+        case Kind::Transition:
+            return s + from + " -" + via + "-> " + to;
+        case Kind::Trigger:
+            return s + "trigger \"" + via + "\": " + (from.empty() ? "(none)" : from) + " -> " + to;
         case Kind::UnhandledTrigger:
             return s + "trigger \"" + via + "\" not handled" + (from.empty() ? "" : " (in " + from + ")");
     }
     return s;
 }
 
-StateGraph::StateGraph(StateMachine& machine, StateGraph* parent, State* host, std::string name, std::string source)
+StateGraph::StateGraph(StateMachine& machine, StateGraph* parent, State* host, std::string name,
+                       std::string source)
     : machine_(&machine), parent_(parent), host_(host), name_(std::move(name)), source_(std::move(source)) {}
 
 StateGraph::~StateGraph() = default;
 
-std::string StateGraph::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string StateGraph::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
 
 StateGraph& StateGraph::Outermost() {
     StateGraph* g = this;
@@ -38,7 +44,9 @@ StateGraph& StateGraph::Outermost() {
     return *g;
 }
 
-std::string StateGraph::CurrentStateName() const { return current_ ? current_->Name() : std::string(); }
+std::string StateGraph::CurrentStateName() const {
+    return current_ ? current_->Name() : std::string();
+}
 
 std::string StateGraph::CurrentStatePath() const {
     if (!current_) return {};
@@ -80,7 +88,9 @@ Variable& StateGraph::Require(std::string_view name) const {
     return *v;
 }
 
-std::int64_t StateGraph::Now() { return Time::FrameCount(); }
+std::int64_t StateGraph::Now() {
+    return Time::FrameCount();
+}
 
 void StateGraph::CallHook(State& state, void (State::*hook)(), const char* what) {
     try {
@@ -154,9 +164,14 @@ bool StateGraph::SendTrigger(std::string_view trigger) {
             return true;
         }
     }
-    machine_->Record(GraphRecord{Now(), GraphRecord::Kind::UnhandledTrigger, Path(),
-                                 current_ ? current_->Label() : std::string(), {}, name});
-    Log::Warning("{}: trigger \"{}\" is not handled here (current state \"{}\")", Path(), name, CurrentStatePath());
+    machine_->Record(GraphRecord{Now(),
+                                 GraphRecord::Kind::UnhandledTrigger,
+                                 Path(),
+                                 current_ ? current_->Label() : std::string(),
+                                 {},
+                                 name});
+    Log::Warning("{}: trigger \"{}\" is not handled here (current state \"{}\")", Path(), name,
+                 CurrentStatePath());
     return false;
 }
 
@@ -175,7 +190,8 @@ void StateGraph::Switch(State* target, GraphRecord::Kind kind, const std::string
     bool oldBegun = begun_;
     lastTransitionFrame_ = Now();
     begun_ = false;
-    machine_->Record(GraphRecord{Now(), kind, Path(), old ? old->Label() : std::string(), target->Label(), via});
+    machine_->Record(
+        GraphRecord{Now(), kind, Path(), old ? old->Label() : std::string(), target->Label(), via});
     if (old && oldBegun) {
         leaving_ = true;
         CallHook(*old, &State::OnStateEnd, "OnStateEnd");

@@ -114,7 +114,7 @@ private:
     State* current_ = nullptr;
     bool begun_ = false;
     bool active_ = false;
-    bool leaving_ = false;   // inside the end hook of the state being left
+    bool leaving_ = false;  // inside the end hook of the state being left
     bool draining_ = false;
     std::int64_t lastTransitionFrame_ = -1;
     std::deque<std::string> queuedTriggers_;

@@ -21,7 +21,9 @@ StateMachine::StateMachine() = default;
 
 StateMachine::~StateMachine() = default;
 
-void StateMachine::VisitFields(FieldVisitor& v) { v.Field("graph", graphPath_); }
+void StateMachine::VisitFields(FieldVisitor& v) {
+    v.Field("graph", graphPath_);
+}
 
 void StateMachine::OnEnable() {
     auto* app = Application::CurrentOrNull();
@@ -93,16 +95,20 @@ void StateMachine::RunLateUpdate() {
 
 bool StateMachine::SendTrigger(std::string_view trigger) {
     if (!graph_) {
-        Log::Warning("{}: trigger \"{}\" sent before a graph was loaded", GetGameObject() ? GetGameObject()->Name() : "",
-                     trigger);
+        Log::Warning("{}: trigger \"{}\" sent before a graph was loaded",
+                     GetGameObject() ? GetGameObject()->Name() : "", trigger);
         return false;
     }
     return graph_->SendTrigger(trigger);
 }
 
-std::string StateMachine::CurrentStateName() const { return graph_ ? graph_->CurrentStateName() : std::string(); }
+std::string StateMachine::CurrentStateName() const {
+    return graph_ ? graph_->CurrentStateName() : std::string();
+}
 
-std::string StateMachine::CurrentStatePath() const { return graph_ ? graph_->CurrentStatePath() : std::string(); }
+std::string StateMachine::CurrentStatePath() const {
+    return graph_ ? graph_->CurrentStatePath() : std::string();
+}
 
 void StateMachine::SetHistoryLength(std::size_t length) {
     historyLength_ = length;

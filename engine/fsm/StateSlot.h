@@ -40,7 +40,8 @@ private:
 template <class T>
 class InputSlot : public StateSlot {
 public:
-    InputSlot(State* owner, std::string name) : StateSlot(owner, std::move(name), Direction::Input, typeid(T)) {}
+    InputSlot(State* owner, std::string name)
+        : StateSlot(owner, std::move(name), Direction::Input, typeid(T)) {}
 
     const T& Get() const {
         if (!variable_) {
@@ -54,7 +55,8 @@ public:
 template <class T>
 class OutputSlot : public StateSlot {
 public:
-    OutputSlot(State* owner, std::string name) : StateSlot(owner, std::move(name), Direction::Output, typeid(T)) {}
+    OutputSlot(State* owner, std::string name)
+        : StateSlot(owner, std::move(name), Direction::Output, typeid(T)) {}
 
     void Set(T value) {
         if (variable_) variable_->Set<T>(std::move(value));

@@ -25,7 +25,8 @@ void AddLocked(Registry& r, VariableType t) {
         throw std::logic_error("graph variable type registered twice for different C++ types: " + t.name);
     }
     if (auto bt = r.byType.find(t.type); bt != r.byType.end())
-        throw std::logic_error("C++ type already registered as graph variable type " + bt->second + ": " + t.name);
+        throw std::logic_error("C++ type already registered as graph variable type " + bt->second + ": " +
+                               t.name);
     r.byType.emplace(t.type, t.name);
     std::string name = t.name;
     r.byName.emplace(std::move(name), std::move(t));
@@ -40,7 +41,9 @@ struct BuiltIns {
         VariableTypes::Register<std::string>("string");
     }
 };
-void EnsureBuiltIns() { static BuiltIns once; }
+void EnsureBuiltIns() {
+    static BuiltIns once;
+}
 }  // namespace
 
 void VariableTypes::RegisterType(VariableType type) {

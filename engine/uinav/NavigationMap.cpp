@@ -17,7 +17,8 @@ std::vector<std::string> ReadNames(const json& action, const char* key, const st
     if (!action.contains(key)) return out;
     const json& list = action[key];
     if (!list.is_array()) Fail(where, std::string("\"") + key + "\" must be an array of names");
-    if (list.size() > NavigationMap::kMaxEntries) Fail(where, std::string("too many names in \"") + key + "\"");
+    if (list.size() > NavigationMap::kMaxEntries)
+        Fail(where, std::string("too many names in \"") + key + "\"");
     for (auto& n : list) {
         if (!n.is_string()) Fail(where, std::string("\"") + key + "\" must be an array of names");
         out.push_back(n.get<std::string>());
@@ -55,12 +56,15 @@ NavigationMap NavigationMap::Parse(const json& data, std::string source, GameObj
     for (const char* group : {"views", "popups"}) {
         if (!data.contains(group)) continue;
         const json& entries = data[group];
-        if (!entries.is_object()) Fail(where, std::string("\"") + group + "\" must be an object of name to object path");
+        if (!entries.is_object())
+            Fail(where, std::string("\"") + group + "\" must be an object of name to object path");
         if (map.targets_.size() + entries.size() > kMaxEntries) Fail(where, "too many views");
         bool popup = std::string_view(group) == "popups";
         for (auto& [name, path] : entries.items()) {
-            if (!path.is_string()) Fail(where, std::string(group) + " \"" + name + "\": the object path must be a string");
-            if (map.targets_.count(name)) Fail(where, "\"" + name + "\" is named twice among the views and popups");
+            if (!path.is_string())
+                Fail(where, std::string(group) + " \"" + name + "\": the object path must be a string");
+            if (map.targets_.count(name))
+                Fail(where, "\"" + name + "\" is named twice among the views and popups");
             map.targets_.emplace(name, Target{path.get<std::string>(), popup});
         }
     }
@@ -95,9 +99,12 @@ NavigationMap NavigationMap::Parse(const json& data, std::string source, GameObj
             auto check = [&](const std::vector<std::string>& names, const char* key, int wantPopup) {
                 for (auto& n : names) {
                     auto it = map.targets_.find(n);
-                    if (it == map.targets_.end()) Fail(ewhere, std::string(key) + " names unknown view \"" + n + "\"");
-                    if (wantPopup == 1 && !it->second.popup) Fail(ewhere, std::string(key) + ": \"" + n + "\" is not a popup");
-                    if (wantPopup == 0 && it->second.popup) Fail(ewhere, std::string(key) + ": \"" + n + "\" is a popup");
+                    if (it == map.targets_.end())
+                        Fail(ewhere, std::string(key) + " names unknown view \"" + n + "\"");
+                    if (wantPopup == 1 && !it->second.popup)
+                        Fail(ewhere, std::string(key) + ": \"" + n + "\" is not a popup");
+                    if (wantPopup == 0 && it->second.popup)
+                        Fail(ewhere, std::string(key) + ": \"" + n + "\" is a popup");
                 }
             };
             check(action.show, "\"show\"", 0);

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void UiNavigationData::VisitFields(FieldVisitor& v) { v.Field("navigation", navigation); }
+void UiNavigationData::VisitFields(FieldVisitor& v) {
+    v.Field("navigation", navigation);
+}
 
 void UiNavigationData::Awake() {
     try {

@@ -20,9 +20,13 @@ UiNavigator::~UiNavigator() {
     if (sceneListener_) SceneManager::RemoveSceneLoadedListener(sceneListener_);
 }
 
-UiNavigator& UiNavigator::Current() { return Application::Current().GetService<UiNavigator>(); }
+UiNavigator& UiNavigator::Current() {
+    return Application::Current().GetService<UiNavigator>();
+}
 
-void UiNavigator::Send(std::string_view event) { Current().SendEvent(event); }
+void UiNavigator::Send(std::string_view event) {
+    Current().SendEvent(event);
+}
 
 void UiNavigator::ReadSceneData(Scene& scene) {
     if (sceneMapId_) RemoveMap(sceneMapId_);
@@ -30,7 +34,8 @@ void UiNavigator::ReadSceneData(Scene& scene) {
     const auto& data = scene.Data();
     if (!data.is_object() || !data.contains("navigation")) return;
     try {
-        sceneMapId_ = AddMap(NavigationMap::Parse(data["navigation"], "scene \"" + scene.Name() + "\": navigation"));
+        sceneMapId_ =
+            AddMap(NavigationMap::Parse(data["navigation"], "scene \"" + scene.Name() + "\": navigation"));
     } catch (const NavigationError& e) {
         Log::Error("{}", e.what());
     }
@@ -67,24 +72,31 @@ void UiNavigator::SendEvent(std::string_view event) {
     sent_.OnNext(std::string(event));
 }
 
-GameObject* UiNavigator::ResolveOrWarn(const NavigationMap& map, const std::string& name, std::string_view event) const {
+GameObject* UiNavigator::ResolveOrWarn(const NavigationMap& map, const std::string& name,
+                                       std::string_view event) const {
     GameObject* go = map.Resolve(name);
     if (!go)
-        Log::Warning("{}: event \"{}\": no object at \"{}\" for \"{}\"", map.Source(), event, map.FindTarget(name)->path,
-                     name);
+        Log::Warning("{}: event \"{}\": no object at \"{}\" for \"{}\"", map.Source(), event,
+                     map.FindTarget(name)->path, name);
     return go;
 }
 
-void UiNavigator::Apply(const NavigationMap& map, const NavigationMap::Action& action, std::string_view event) {
+void UiNavigator::Apply(const NavigationMap& map, const NavigationMap::Action& action,
+                        std::string_view event) {
     for (auto& name : action.hide) {
         if (auto* go = ResolveOrWarn(map, name, event)) {
             if (!HidePopup(go)) go->SetActive(false);
         }
     }
     switch (action.hidePopups) {
-        case NavigationMap::HidePopups::None: break;
-        case NavigationMap::HidePopups::Top: HideTopPopup(); break;
-        case NavigationMap::HidePopups::All: HideAllPopups(); break;
+        case NavigationMap::HidePopups::None:
+            break;
+        case NavigationMap::HidePopups::Top:
+            HideTopPopup();
+            break;
+        case NavigationMap::HidePopups::All:
+            HideAllPopups();
+            break;
         case NavigationMap::HidePopups::Named:
             for (auto& name : action.hidePopupNames)
                 if (auto* go = ResolveOrWarn(map, name, event)) HidePopup(go);
@@ -109,7 +121,8 @@ void UiNavigator::ShowPopup(GameObject* popup) {
 
 bool UiNavigator::HidePopup(GameObject* popup) {
     Prune();
-    auto it = std::find_if(popups_.begin(), popups_.end(), [&](const Ref<GameObject>& p) { return p.Get() == popup; });
+    auto it = std::find_if(popups_.begin(), popups_.end(),
+                           [&](const Ref<GameObject>& p) { return p.Get() == popup; });
     if (it == popups_.end()) return false;
     popups_.erase(it);
     popup->SetActive(false);
@@ -140,7 +153,8 @@ std::vector<GameObject*> UiNavigator::ShownPopups() const {
 
 bool UiNavigator::IsPopupShown(const GameObject* popup) const {
     Prune();
-    return std::any_of(popups_.begin(), popups_.end(), [&](const Ref<GameObject>& p) { return p.Get() == popup; });
+    return std::any_of(popups_.begin(), popups_.end(),
+                       [&](const Ref<GameObject>& p) { return p.Get() == popup; });
 }
 
 }  // namespace engine

@@ -63,7 +63,8 @@ private:
     void ReadSceneData(Scene& scene);
     void Prune() const;
     void Apply(const NavigationMap& map, const NavigationMap::Action& action, std::string_view event);
-    GameObject* ResolveOrWarn(const NavigationMap& map, const std::string& name, std::string_view event) const;
+    GameObject* ResolveOrWarn(const NavigationMap& map, const std::string& name,
+                              std::string_view event) const;
 
     std::vector<Entry> maps_;
     int nextMapId_ = 1;

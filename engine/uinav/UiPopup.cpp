@@ -5,13 +5,17 @@
 
 namespace engine {
 
-void UiPopup::Show() { UiNavigator::Current().ShowPopup(GetGameObject()); }
+void UiPopup::Show() {
+    UiNavigator::Current().ShowPopup(GetGameObject());
+}
 
 void UiPopup::Hide() {
     // A popup shown without the navigator is still hidden.
     if (!UiNavigator::Current().HidePopup(GetGameObject())) GetGameObject()->SetActive(false);
 }
 
-bool UiPopup::IsShown() const { return UiNavigator::Current().IsPopupShown(GetGameObject()); }
+bool UiPopup::IsShown() const {
+    return UiNavigator::Current().IsPopupShown(GetGameObject());
+}
 
 }  // namespace engine

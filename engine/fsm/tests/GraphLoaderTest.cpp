@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TestStates.h"
 #include "engine/core/GameObject.h"
 #include "engine/fsm/GraphError.h"
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/testing/HeadlessApp.h"
-#include "TestStates.h"
 
 using namespace engine;
 using namespace fsmtest;
@@ -73,7 +73,8 @@ TEST_F(GraphLoaderTest, BadGraphIsRefusedNamingTheFileAndTheState) {
         {"duplicate id",
          R"({"states": [{"id": 1, "name": "A", "class": "Wait"}, {"id": 1, "name": "B", "class": "Wait"}]})",
          R"(state "B" (id 1): the id is used by another state of this graph)"},
-        {"id 0", R"({"states": [{"id": 0, "name": "Zero", "class": "Wait"}]})", R"(state "Zero" (id 0): id 0 means)"},
+        {"id 0", R"({"states": [{"id": 0, "name": "Zero", "class": "Wait"}]})",
+         R"(state "Zero" (id 0): id 0 means)"},
         {"field of the wrong type",
          R"({"states": [{"id": 1, "name": "Writer", "class": "WriteCard", "fields": {"value": "seven"}}]})",
          R"(state "Writer" (id 1): field "value")"},
@@ -81,7 +82,8 @@ TEST_F(GraphLoaderTest, BadGraphIsRefusedNamingTheFileAndTheState) {
          R"(graphs/Test: trigger "error": leads to missing state id 5)"},
         {"start at a missing id", R"({"start": 3, "states": [{"id": 1, "class": "Wait"}]})",
          R"(graphs/Test: "start" names missing state id 3)"},
-        {"unknown variable type", R"({"variables": [{"name": "v", "type": "Texture9"}], "states": [{"id": 1, "class": "Wait"}]})",
+        {"unknown variable type",
+         R"({"variables": [{"name": "v", "type": "Texture9"}], "states": [{"id": 1, "class": "Wait"}]})",
          R"(graphs/Test: variable "v": unknown type "Texture9")"},
         {"initial value of the wrong type",
          R"({"variables": [{"name": "v", "type": "int", "value": "x"}], "states": [{"id": 1, "class": "Wait"}]})",
@@ -100,9 +102,11 @@ TEST_F(GraphLoaderTest, BadGraphIsRefusedNamingTheFileAndTheState) {
         {"exit outside a nested graph",
          R"({"states": [{"id": 1, "name": "Out", "class": "ExitGraph", "fields": {"link": "x"}}]})",
          R"(graphs/Test: state "Out" (id 1): ExitGraph is only for nested graphs)"},
-        {"nested graph file that includes itself", R"({"states": [{"id": 1, "name": "Loop", "graph": "graphs/SelfLoop"}]})",
+        {"nested graph file that includes itself",
+         R"({"states": [{"id": 1, "name": "Loop", "graph": "graphs/SelfLoop"}]})",
          R"(graphs/SelfLoop: state "Again" (id 1): graph "graphs/SelfLoop" includes itself)"},
-        {"nested graph file outside the content root", R"({"states": [{"id": 1, "name": "Out", "graph": "../secret"}]})",
+        {"nested graph file outside the content root",
+         R"({"states": [{"id": 1, "name": "Out", "graph": "../secret"}]})",
          R"(../secret: resource path leaves the content root)"},
         {"SubGraph without a graph", R"({"states": [{"id": 1, "name": "Empty", "class": "SubGraph"}]})",
          R"(state "Empty" (id 1): a SubGraph state needs a "graph")"},
@@ -121,8 +125,10 @@ TEST_F(GraphLoaderTest, BadGraphFileIsRefusedWithAnErrorNamingTheFileAndState) {
     };
     const Case cases[] = {
         {"graphs/BadClass", R"(graphs/BadClass: state "Mystery" (id 2): unknown state class "NoSuchState")"},
-        {"graphs/BadLink", R"(graphs/BadLink: state "Begin" (id 1): link "nextState" leads to missing state id 42)"},
-        {"graphs/BadSlotType", R"(graphs/BadSlotType: state "Reader" (id 1): slot "count" is int but variable "title" is string)"},
+        {"graphs/BadLink",
+         R"(graphs/BadLink: state "Begin" (id 1): link "nextState" leads to missing state id 42)"},
+        {"graphs/BadSlotType",
+         R"(graphs/BadSlotType: state "Reader" (id 1): slot "count" is int but variable "title" is string)"},
         {"graphs/BadJson", "graphs/BadJson: not valid JSON"},
         {"graphs/Missing", "graphs/Missing: graph file not found"},
     };
@@ -185,7 +191,8 @@ TEST_F(GraphLoaderTest, FieldReferencesResolveToSceneObjects) {
     EXPECT_EQ(dynamic_cast<Holder*>(machine->Graph()->FindState("H"))->target.Get(), dialog);
     std::string error = LoadError(R"({"states": [{"id": 1, "name": "H", "class": "Holder",
                                                   "fields": {"target": {"ref": "Canvas/Nothing"}}}]})");
-    EXPECT_NE(error.find(R"(state "H" (id 1): field "target": no object at "Canvas/Nothing")"), std::string::npos)
+    EXPECT_NE(error.find(R"(state "H" (id 1): field "target": no object at "Canvas/Nothing")"),
+              std::string::npos)
         << error;
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "TestStates.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/testing/HeadlessApp.h"
-#include "TestStates.h"
 
 using namespace engine;
 using namespace fsmtest;
@@ -63,7 +65,7 @@ TEST_F(StateMachineTest, ChainMovesOnOneStatePerFrame) {
         EXPECT_EQ(m.CurrentStateName(), name) << "at frame " << Time::FrameCount();
     }
     EXPECT_EQ(Events(), (std::vector<std::string>{"begin:A", "end:A", "begin:B", "end:B", "begin:C", "end:C",
-                                                   "begin:D"}));
+                                                  "begin:D"}));
     for (const char* name : {"A", "B", "C"}) EXPECT_EQ(Get<StepState>(m, name).refusals, 0) << name;
 }
 
@@ -73,9 +75,9 @@ TEST_F(StateMachineTest, GraphsRunAfterComponentsAndLateAfterTheirLateUpdate) {
     auto* m = go->AddComponent<StateMachine>();
     m->LoadGraph(nlohmann::json::parse(R"({"states": [{"id": 1, "class": "Order"}]})"), "inline order graph");
     app.StepFrames(2);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"component:update", "state:update", "component:late", "state:late",
-                                                   "component:update", "state:update", "component:late",
-                                                   "state:late"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"component:update", "state:update", "component:late", "state:late",
+                                        "component:update", "state:update", "component:late", "state:late"}));
 }
 
 TEST_F(StateMachineTest, RefusedTransitionIsRetriedAndTakenLater) {
@@ -177,7 +179,7 @@ TEST_F(StateMachineTest, TriggerFromInsideANestedGraphReachesTheOutermostGraph) 
     EXPECT_EQ(m.CurrentStatePath(), "Home");
     EXPECT_FALSE(menu->IsActive());
     EXPECT_EQ(Events(), (std::vector<std::string>{"begin:Top", "end:Top", "begin:Inner", "end:Inner",
-                                                   "begin:Sender", "end:Sender"}));
+                                                  "begin:Sender", "end:Sender"}));
     const GraphRecord* trigger = nullptr;
     for (auto& r : m.History())
         if (r.kind == GraphRecord::Kind::Trigger) trigger = &r;
@@ -281,7 +283,8 @@ TEST_F(StateMachineTest, DumpShowsCurrentStateVariablesTransitionsAndTriggers) {
     app.StepFrames(2);
     m.SendTrigger("nothing");
     std::string dump = m.Dump();
-    EXPECT_NE(dump.find("StateMachine \"DumpFSM\" (graphs/Slots): current \"Reader\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("StateMachine \"DumpFSM\" (graphs/Slots): current \"Reader\""), std::string::npos)
+        << dump;
     EXPECT_NE(dump.find("count (int) = 7"), std::string::npos) << dump;
     EXPECT_NE(dump.find("selected (Card) = <Card>"), std::string::npos) << dump;
     EXPECT_NE(dump.find("caption (string) = \"from a variable\""), std::string::npos) << dump;
@@ -311,6 +314,63 @@ TEST_F(StateMachineTest, FailingHookIsLoggedAndOtherGraphsRunOn) {
     EXPECT_TRUE(app.Logs().Contains("Bad#1"));
     EXPECT_EQ(broken->CurrentStateName(), "Bad");
     EXPECT_EQ(chain.CurrentStateName(), "D");
+}
+
+TEST_F(StateMachineTest, TriggerSentWhileLeavingAStateIsTakenRightAfter) {
+    auto* m = GameObject::Create("EndFSM")->AddComponent<StateMachine>();
+    m->LoadGraph(nlohmann::json::parse(R"({
+        "states": [{"id": 1, "name": "X", "class": "EndTrigger", "fields": {"trigger": "toY"}},
+                   {"id": 2, "name": "Y", "class": "EndTrigger", "fields": {"trigger": "toX"}},
+                   {"id": 3, "name": "Z", "class": "Wait"}],
+        "triggers": {"toX": 1, "toY": 2, "go": 3}})"),
+                 "inline end-trigger graph");
+    app.StepFrames(1);
+    EXPECT_TRUE(m->SendTrigger("go"));
+    // X's end hook sent "toY": taken once the move to Z was complete, so Z
+    // never began and Y (not begun either) sent nothing when it was entered.
+    EXPECT_EQ(m->CurrentStateName(), "Y");
+    app.StepFrames(1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"begin:X", "end:X", "begin:Y"}));
+}
+
+TEST_F(StateMachineTest, StateMayReplaceOrDestroyItsOwnMachine) {
+    auto* reloading = GameObject::Create("Reloading")->AddComponent<StateMachine>();
+    reloading->LoadGraph(
+        nlohmann::json::parse(
+            R"({"states": [{"id": 1, "name": "R", "class": "SelfHarm", "fields": {"reloadGraph": "graphs/Chain"}}]})"),
+        "inline reloading graph");
+    auto* doomedObject = GameObject::Create("Doomed");
+    auto* doomed = doomedObject->AddComponent<StateMachine>();
+    doomed->LoadGraph(
+        nlohmann::json::parse(
+            R"({"states": [{"id": 1, "name": "D", "class": "SelfHarm", "fields": {"destroyObject": true}}]})"),
+        "inline destroying graph");
+    Ref<StateMachine> doomedRef(doomed);
+    app.StepFrames(1);
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(reloading->CurrentStateName(), "A");
+    app.StepFrames(2);
+    EXPECT_EQ(reloading->CurrentStateName(), "C");
+    // Neither ran its update after its begin: the reload ended R, the destruction D.
+    for (const char* e : {"update:R", "update:D"})
+        EXPECT_EQ(std::count(Events().begin(), Events().end(), e), 0) << e;
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "end:R"), 1);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "end:D"), 1);
+}
+
+TEST_F(StateMachineTest, HandleVariablesPassObjectsBetweenStates) {
+    VariableTypes::Register<Ref<GameObject>>("GameObjectRef");
+    auto* m = GameObject::Create("HandleFSM")->AddComponent<StateMachine>();
+    m->LoadGraph(nlohmann::json::parse(R"({"variables": [{"name": "target", "type": "GameObjectRef"}],
+                                           "states": [{"id": 1, "class": "Wait"}]})"),
+                 "inline handle graph");
+    auto* prop = GameObject::Create("Prop");
+    EXPECT_FALSE(m->Graph()->GetVariable<Ref<GameObject>>("target"));
+    m->Graph()->SetVariable("target", Ref<GameObject>(prop));
+    EXPECT_EQ(m->Graph()->GetVariable<Ref<GameObject>>("target").Get(), prop);
+    DestroyImmediate(prop);
+    EXPECT_FALSE(m->Graph()->GetVariable<Ref<GameObject>>("target"));  // reads empty, never dangles
+    EXPECT_NE(m->Dump().find("target (GameObjectRef) = <GameObjectRef>"), std::string::npos);
 }
 
 TEST_F(StateMachineTest, DisabledMachinePausesAndResumes) {

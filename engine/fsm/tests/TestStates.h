@@ -140,6 +140,36 @@ public:
     void OnStateBegin() override { throw std::runtime_error("broken begin"); }
 };
 
+// Sends its trigger when the graph leaves it.
+class EndTriggerState : public engine::State {
+public:
+    std::string trigger;
+    void VisitFields(engine::FieldVisitor& v) override { v.Field("trigger", trigger); }
+    void OnStateBegin() override { Events().push_back("begin:" + Name()); }
+    void OnStateEnd() override {
+        Events().push_back("end:" + Name());
+        SendTrigger(trigger);
+    }
+};
+
+// Does something drastic to its own machine when it begins.
+class SelfHarmState : public engine::State {
+public:
+    std::string reloadGraph;  // loads this graph file in place of its own
+    bool destroyObject = false;
+    void VisitFields(engine::FieldVisitor& v) override {
+        v.Field("reloadGraph", reloadGraph);
+        v.Field("destroyObject", destroyObject);
+    }
+    void OnStateBegin() override {
+        Events().push_back("begin:" + Name());
+        if (!reloadGraph.empty()) GetStateMachine().LoadGraphFile(reloadGraph);
+        if (destroyObject) engine::DestroyImmediate(GetGameObject());
+    }
+    void OnStateUpdate() override { Events().push_back("update:" + Name()); }
+    void OnStateEnd() override { Events().push_back("end:" + Name()); }
+};
+
 inline void RegisterTestStates() {
     engine::RegisterFsmComponents();
     engine::VariableTypes::Register<Card>("Card");
@@ -150,6 +180,8 @@ inline void RegisterTestStates() {
     engine::StateRegistry::Register<SendTriggerState>("SendTrigger");
     engine::StateRegistry::Register<KeepAcrossScenes>("KeepAcrossScenes");
     engine::StateRegistry::Register<ThrowingState>("Throwing");
+    engine::StateRegistry::Register<EndTriggerState>("EndTrigger");
+    engine::StateRegistry::Register<SelfHarmState>("SelfHarm");
 }
 
 template <class T>

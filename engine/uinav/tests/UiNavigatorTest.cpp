@@ -41,12 +41,9 @@ TEST_F(UiNavigatorTest, EventsShowAndHideViewsAsTheSceneFileMapsThem) {
         bool main, drawer, menu;
     };
     const Step steps[] = {
-        {"OpenDrawerMenu", true, true, false},
-        {"Menu", false, true, true},
-        {"ToMain", true, false, false},
+        {"OpenDrawerMenu", true, true, false}, {"Menu", false, true, true},  {"ToMain", true, false, false},
         {"Unmapped", true, false, false},  // no view answers: nothing changes
-        {"Menu", false, false, true},
-        {"Menu", false, false, true},  // sending twice is harmless
+        {"Menu", false, false, true},          {"Menu", false, false, true},  // sending twice is harmless
     };
     for (const Step& s : steps) {
         UiNavigator::Send(s.event);
@@ -152,12 +149,14 @@ TEST_F(UiNavigatorTest, DestroyedResidentCanvasTakesItsDataAlong) {
 
 TEST_F(UiNavigatorTest, MissingViewObjectIsWarnedAboutAndTheRestApplies) {
     UiNavigator::Send("GhostEvent");
-    EXPECT_TRUE(app.Logs().Contains(R"(scene "NavHome": navigation: event "GhostEvent": no object at "Canvas/Ghost")"));
+    EXPECT_TRUE(app.Logs().Contains(
+        R"(scene "NavHome": navigation: event "GhostEvent": no object at "Canvas/Ghost")"));
 }
 
 TEST_F(UiNavigatorTest, BrokenSceneNavigationIsRefusedWithAnErrorNamingTheSceneAndEvent) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("NavBroken"));
-    EXPECT_TRUE(app.Logs().Contains(R"(scene "NavBroken": navigation: event "ToMain": "show" names unknown view "Mian")"));
+    EXPECT_TRUE(app.Logs().Contains(
+        R"(scene "NavBroken": navigation: event "ToMain": "show" names unknown view "Mian")"));
     EXPECT_EQ(UiNavigator::Current().FindView("Main"), nullptr);
 }
 
@@ -171,9 +170,12 @@ TEST_F(UiNavigatorTest, BadNavigationDataIsRefused) {
         {R"({"screens": {}})", R"(unknown key "screens")"},
         {R"({"views": {"A": 3}})", R"(views "A": the object path must be a string)"},
         {R"({"views": {"A": "X"}, "popups": {"A": "Y"}})", R"("A" is named twice)"},
-        {R"({"views": {"A": "X"}, "events": {"E": {"popup": ["A"]}}})", R"(event "E": "popup": "A" is not a popup)"},
-        {R"({"popups": {"P": "X"}, "events": {"E": {"show": ["P"]}}})", R"(event "E": "show": "P" is a popup)"},
-        {R"({"events": {"E": {"hidePopups": "some"}}})", R"(event "E": "hidePopups" is "all", "top" or an array)"},
+        {R"({"views": {"A": "X"}, "events": {"E": {"popup": ["A"]}}})",
+         R"(event "E": "popup": "A" is not a popup)"},
+        {R"({"popups": {"P": "X"}, "events": {"E": {"show": ["P"]}}})",
+         R"(event "E": "show": "P" is a popup)"},
+        {R"({"events": {"E": {"hidePopups": "some"}}})",
+         R"(event "E": "hidePopups" is "all", "top" or an array)"},
         {R"({"events": {"E": {"show": "A"}}})", R"(event "E": "show" must be an array of names)"},
         {R"({"events": {"E": {"flash": []}}})", R"(event "E": unknown key "flash")"},
     };
