@@ -261,19 +261,19 @@ std::unique_ptr<StateGraph> GraphLoader::BuildGraph(const json& j, const std::st
         }
 
         if (sub) {
-            const json& spec = entry["graph"];
+            const json& nested = entry["graph"];
             if (static_cast<int>(ctx.files.size()) >= kMaxNesting) Fail(where, "graphs nest too deep");
-            if (spec.is_string()) {
-                auto path = spec.get<std::string>();
+            if (nested.is_string()) {
+                auto path = nested.get<std::string>();
                 if (std::find(ctx.files.begin(), ctx.files.end(), path) != ctx.files.end())
                     Fail(where, "graph \"" + path + "\" includes itself");
                 json child = ReadFile(path);
                 ctx.files.push_back(path);
                 sub->child_ = BuildGraph(child, path, ctx, g.get(), state.get(), sname);
                 ctx.files.pop_back();
-            } else if (spec.is_object()) {
+            } else if (nested.is_object()) {
                 ctx.files.push_back(where);
-                sub->child_ = BuildGraph(spec, where + ": graph", ctx, g.get(), state.get(), sname);
+                sub->child_ = BuildGraph(nested, where + ": graph", ctx, g.get(), state.get(), sname);
                 ctx.files.pop_back();
             } else {
                 Fail(where, "\"graph\" is a graph file path or an inline graph object");
