@@ -103,10 +103,19 @@ struct WorkerAwaiter {
 // Runs `fn` on the worker pool; the awaiting task resumes on the main loop
 // (at the start of a later frame) with its result or its exception. `fn`
 // must not touch engine objects.
+//
+// GCC 12 destroys a closure temporary written inside a co_await expression
+// twice, so a job that owns memory (a capture of a string, a vector, a
+// shared_ptr) must be a named local: `auto job = [s] {...}; co_await
+// RunOnWorker(job);`. Passing such a temporary does not compile.
 template <class F>
-auto RunOnWorker(F fn) -> detail::WorkerAwaiter<std::invoke_result_t<F>> {
-    using R = std::invoke_result_t<F>;
-    return detail::WorkerAwaiter<R>{std::function<R()>(std::move(fn))};
+auto RunOnWorker(F&& fn) -> detail::WorkerAwaiter<std::invoke_result_t<std::remove_cvref_t<F>&>> {
+    using Fn = std::remove_cvref_t<F>;
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<Fn>,
+                  "name the job first (auto job = ...; co_await RunOnWorker(job);): GCC 12 destroys a "
+                  "closure temporary inside co_await twice");
+    using R = std::invoke_result_t<Fn&>;
+    return detail::WorkerAwaiter<R>{std::function<R()>(fn)};
 }
 
 }  // namespace engine

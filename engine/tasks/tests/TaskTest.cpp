@@ -150,6 +150,18 @@ TEST_F(TaskTest, RunOnWorkerResumesOnTheMainThread) {
     EXPECT_THROW(bad.Result(), std::runtime_error);
 }
 
+Task<std::string> WorkWithOwnedCapture(std::string text) {
+    // A job that owns memory is named before the co_await (see RunOnWorker).
+    auto job = [text] { return text + " done"; };
+    co_return co_await RunOnWorker(job);
+}
+
+TEST_F(TaskTest, RunOnWorkerWithOwningCapture) {
+    auto t = WorkWithOwnedCapture(std::string(100, 'x'));
+    ASSERT_TRUE(app.RunUntilRealtime([&] { return t.IsCompleted(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(t.Result(), std::string(100, 'x') + " done");
+}
+
 TEST_F(TaskTest, CompletionSourceResumesTheAwaiter) {
     TaskCompletionSource<std::string> source;
     auto waiter = [](Task<std::string> t) -> Task<std::string> { co_return "got " + co_await t; }(source.GetTask());
