@@ -106,16 +106,13 @@ struct WorkerAwaiter {
 //
 // GCC 12 destroys a closure temporary written inside a co_await expression
 // twice, so a job that owns memory (a capture of a string, a vector, a
-// shared_ptr) must be a named local: `auto job = [s] {...}; co_await
-// RunOnWorker(job);`. Passing such a temporary does not compile.
+// shared_ptr) must not be written inline in the co_await: name the job or
+// the awaiter first (`auto work = RunOnWorker([s] {...}); co_await work;`).
+// The sanitizer build catches a slip.
 template <class F>
 auto RunOnWorker(F&& fn) -> detail::WorkerAwaiter<std::invoke_result_t<std::remove_cvref_t<F>&>> {
-    using Fn = std::remove_cvref_t<F>;
-    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<Fn>,
-                  "name the job first (auto job = ...; co_await RunOnWorker(job);): GCC 12 destroys a "
-                  "closure temporary inside co_await twice");
-    using R = std::invoke_result_t<Fn&>;
-    return detail::WorkerAwaiter<R>{std::function<R()>(fn)};
+    using R = std::invoke_result_t<std::remove_cvref_t<F>&>;
+    return detail::WorkerAwaiter<R>{std::function<R()>(std::forward<F>(fn))};
 }
 
 }  // namespace engine
