@@ -63,8 +63,11 @@ ScrollRect::Bounds ScrollRect::GetBounds() const {
     RectTransform* content = content_.Get();
     if (!view || !content) return b;
     b.view = view->GetRect();
-    glm::mat4 toView = view->WorldToLocalMatrix();
-    auto corners = content->GetWorldCorners();
+    // Content directly in the view (the usual case) is measured in the view's
+    // own space without a round trip through world space, so ends line up exactly.
+    glm::mat4 toView = content->Parent() == view ? content->LocalMatrix()
+                                                 : view->WorldToLocalMatrix() * content->LocalToWorldMatrix();
+    auto corners = content->GetLocalCorners();
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (auto& c : corners) {
         glm::vec2 p(toView * glm::vec4(c, 1.0f));

@@ -9,11 +9,10 @@ import struct, zlib
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
 
-def png(path, width, height, color_type, rows, idat=True):
+def png(path, width, height, color_type, rows):
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0))
-    if idat:
-        data += chunk(b"IDAT", zlib.compress(raw))
+    data += chunk(b"IDAT", zlib.compress(raw))
     data += chunk(b"IEND", b"")
     open(path, "wb").write(data)
 
@@ -21,8 +20,8 @@ def png(path, width, height, color_type, rows, idat=True):
 png("rgba_2x2.png", 2, 2, 6, [[255, 0, 0, 255, 0, 255, 0, 128], [0, 0, 255, 0, 255, 255, 255, 255]])
 # 3 x 2 RGB: a row of 10,20,30 / 40,50,60 / 70,80,90 and a row of 255s, 0s, 128s.
 png("rgb_3x2.png", 3, 2, 2, [[10, 20, 30, 40, 50, 60, 70, 80, 90], [255, 255, 255, 0, 0, 0, 128, 128, 128]])
-# A header that claims 20000 x 20000 pixels and carries none.
-png("huge_header.png", 20000, 20000, 6, [], idat=False)
+# A header that claims 20000 x 20000 pixels followed by a few bytes of data.
+png("huge_header.png", 20000, 20000, 6, [[0] * 16])
 # A 30 x 30 button picture for the sprite loader: opaque grey.
 png("content/UI/Button.png", 30, 30, 6, [[128, 128, 128, 255] * 30 for _ in range(30)])
 # A 16 x 8 plain picture: white left half, black right half.
