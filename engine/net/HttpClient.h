@@ -20,9 +20,8 @@ namespace engine::net {
 // - Destroying the client cancels what is still running (callbacks get Cancelled on the next
 //   drain of the main loop).
 //
-// Texture downloads belong on top of this once the renderer's Texture exists: a GET whose
-// HttpRequest::onWorkerDone decodes the image into pixels (the payload), and a main-loop
-// completion that uploads them. Nothing here needs to change for it.
+// Texture downloads (TextureDownload.h) sit on top of this: a GET whose onWorkerDone decodes
+// the image on the worker, completed on the main loop with a new texture.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
