@@ -1,6 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 
@@ -116,18 +119,13 @@ Rect RectTransform::ScreenRect() const {
 }
 
 glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
-    // The screen plane is z = 0; intersect the view ray (along z) with this element's plane.
-    glm::mat4 inv = WorldToLocalMatrix();
-    glm::vec3 a = glm::vec3(inv * glm::vec4(screenPoint, 0.0f, 1.0f));
-    glm::vec3 b = glm::vec3(inv * glm::vec4(screenPoint, 1.0f, 1.0f));
-    glm::vec3 d = b - a;
-    if (std::abs(d.z) < 1e-6f) return glm::vec2(a);
-    float t = -a.z / d.z;
-    return glm::vec2(a + d * t);
+    auto p = RectTransformUtility::ScreenPointToLocalPointInRectangle(*this, screenPoint);
+    // Edge-on to the screen: no point of the plane is under the pointer; report one far outside.
+    return p ? *p : glm::vec2(std::numeric_limits<float>::infinity());
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
-    return GetRect().Contains(ScreenToLocal(screenPoint));
+    return RectTransformUtility::RectangleContainsScreenPoint(*this, screenPoint);
 }
 
 void RectTransform::SyncSelf() {

@@ -37,8 +37,8 @@ UiCanvasDrawList UiDrawList::Build(Canvas& canvas) {
     return list;
 }
 
-std::vector<UiCanvasDrawList> UiDrawList::Build() {
-    Canvas::ForceUpdateCanvases();
+std::vector<UiCanvasDrawList> UiDrawList::Build(bool layOut) {
+    if (layOut) Canvas::ForceUpdateCanvases();
     std::vector<UiCanvasDrawList> out;
     for (Canvas* c : Canvas::RootCanvases()) out.push_back(Build(*c));
     return out;

@@ -71,12 +71,14 @@ struct UiCanvasDrawList {
     std::vector<UiDrawable> drawables;
 };
 
-// The renderer's view of the UI. Build() lays the canvases out (as the
-// frame's layout pass does) and lists what to draw, bottom canvas first.
+// The renderer's view of the UI: what to draw, bottom canvas first.
 // Invisible elements (alpha 0, fully clipped, inactive) are left out.
+// Build() first lays the canvases out; the UI's own layout pass already ran
+// at the start of the render phase, so a renderer drawing later in that
+// phase may pass false to skip a second pass.
 class UiDrawList {
 public:
-    static std::vector<UiCanvasDrawList> Build();
+    static std::vector<UiCanvasDrawList> Build(bool layOut = true);
     static UiCanvasDrawList Build(Canvas& canvas);
 };
 

@@ -5,14 +5,17 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/tests/UiTestSupport.h"
 
@@ -340,6 +343,59 @@ TEST_F(LayoutTest, UiObjectsAreAuthoredInTemplates) {
     EXPECT_EQ(group->ChildAlignment(), TextAnchor::UpperCenter);
     Canvas::ForceUpdateCanvases();
     ExpectRectNear(rt->ScreenRect(), {20, 20, 1040, 300});
+}
+
+TEST_F(LayoutTest, CopiesOfUiObjectsKeepTheirLayoutAndInnerReferences) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* original = MakeRect("Cell", canvas->GetTransform(), {0, 1}, {1, 1}, {0, 1}, {12, -34}, {-24, 80});
+    auto* image = original->GetGameObject()->AddComponent<Image>();
+    auto* button = original->GetGameObject()->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    auto* label = MakeFill("Label", original)->GetGameObject()->AddComponent<Text>();
+    label->SetText("複製");
+    label->SetAlignment(TextAnchor::MiddleCenter);
+
+    GameObject* copy = Instantiate(*original->GetGameObject(), canvas->GetTransform());
+    auto* rt = dynamic_cast<RectTransform*>(copy->GetTransform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->AnchorMin(), glm::vec2(0, 1));
+    EXPECT_EQ(rt->AnchorMax(), glm::vec2(1, 1));
+    EXPECT_EQ(rt->Pivot(), glm::vec2(0, 1));
+    EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(12, -34));
+    EXPECT_EQ(rt->SizeDelta(), glm::vec2(-24, 80));
+    auto* copiedButton = copy->GetComponent<Button>();
+    ASSERT_NE(copiedButton, nullptr);
+    EXPECT_EQ(copiedButton->TargetGraphic(), copy->GetComponent<Image>()) << "points into the copy";
+    auto* copiedLabel = copy->GetComponentInChildren<Text>();
+    ASSERT_NE(copiedLabel, nullptr);
+    EXPECT_NE(copiedLabel, label);
+    EXPECT_EQ(copiedLabel->GetText(), "複製");
+    EXPECT_EQ(copiedLabel->Alignment(), TextAnchor::MiddleCenter);
+    Canvas::ForceUpdateCanvases();
+    ExpectRectNear(rt->ScreenRect(), original->ScreenRect());
+}
+
+TEST_F(LayoutTest, ScreenPointsMapOntoRectanglesEvenWhenTurned) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* rt = MakeBox("Card", canvas->GetTransform(), {0, 0}, {200, 100});
+    Canvas::ForceUpdateCanvases();
+    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {560, 970});
+    ASSERT_TRUE(local.has_value());
+    EXPECT_NEAR(local->x, 20, 1e-3f);
+    EXPECT_NEAR(local->y, 10, 1e-3f);
+    // Turned 60 degrees about its vertical axis: half as wide on screen.
+    rt->SetLocalEulerAngles({0, 60, 0});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {540 + 45, 960}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {540 + 55, 960}));
+    auto world = RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, {590, 960});
+    ASSERT_TRUE(world.has_value());
+    EXPECT_NEAR(world->x, 590, 1e-3f);
+    EXPECT_NEAR(world->y, 960, 1e-3f);
+    EXPECT_NEAR(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {590, 960})->x, 100, 1e-2f);
+    // Edge-on: no point of it is under the pointer.
+    rt->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {540, 960}).has_value());
+    EXPECT_FALSE(rt->ContainsScreenPoint({540, 960}));
 }
 
 }  // namespace
