@@ -1,0 +1,18 @@
+#include "app/ui/MainCamera.h"
+
+#include "app/frame/CommonDataProvider.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace mirova {
+
+void MainCamera::Start() {
+    engine::DontDestroyOnLoad(GetTransform()->Root()->GetGameObject());
+    CommonDataProvider::Instance().MainCamera = engine::Ref<MainCamera>(this);
+}
+
+// The camera field is filled by the scene once the renderer's Camera component is available.
+void MainCamera::VisitFields(engine::FieldVisitor&) {}
+
+}  // namespace mirova
