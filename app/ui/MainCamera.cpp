@@ -12,7 +12,8 @@ void MainCamera::Start() {
     CommonDataProvider::Instance().MainCamera = engine::Ref<MainCamera>(this);
 }
 
-// The camera field is filled by the scene once the renderer's Camera component is available.
-void MainCamera::VisitFields(engine::FieldVisitor&) {}
+void MainCamera::VisitFields(engine::FieldVisitor& v) {
+    v.Field("camera", camera);
+}
 
 }  // namespace mirova

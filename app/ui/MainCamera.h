@@ -2,10 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-
-namespace engine {
-class Camera;
-}
+#include "engine/render/Camera.h"
 
 namespace mirova {
 

@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/frame/CommonDataProvider.h"
+#include "app/frame/CommonGeneralDialogueController.h"
 #include "app/frame/ErrorStateSender.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/ShowErrorPopup.h"
+#include "app/frame/SingleButtonPopup.h"
 #include "app/frame/WebRequestStateBehaviour.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/RegisterAppUiComponents.h"
@@ -21,6 +23,8 @@
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/Text.h"
 #include "engine/uinav/UiNavigationData.h"
+#include "engine/uinav/UiNavigator.h"
+#include "engine/uinav/UiPopup.h"
 
 using namespace mirova;
 using nlohmann::json;
@@ -222,6 +226,27 @@ TEST_F(ErrorDialogueTest, TransitionFailStateOnlySendsTheTrigger) {
     request.TransitionFailState();
     EXPECT_EQ(m.CurrentStateName(), "ShowError");
     EXPECT_EQ(request.statusCode.GetValue(), EStatusCode::None);
+}
+
+TEST_F(ErrorDialogueTest, PopupComponentsHideBeforeTheirActionAndSendNavigationEvents) {
+    auto* popupObject = engine::GameObject::Create("Popup");
+    auto* popup = popupObject->AddComponent<engine::UiPopup>();
+    popup->Show();
+    auto* single = popupObject->AddComponent<SingleButtonPopup>();
+    single->uiPopup = engine::Ref<engine::UiPopup>(popup);
+    bool shownDuringAction = true;
+    single->SetPushButtonAction([&] { shownDuringAction = popup->IsShown(); });
+    single->PushButton();
+    EXPECT_FALSE(shownDuringAction);
+
+    std::vector<std::string> sent;
+    engine::UiNavigator::Current().OnEventSent().Subscribe([&](const std::string& e) { sent.push_back(e); });
+    CommonGeneralDialogueController::ShowGeneralDialogue();
+    EXPECT_TRUE(canvas->GetGeneralDialogue()->GetGameObject()->ActiveSelf());  // the canvas's navigation data
+    CommonGeneralDialogueController::Hide();
+    EXPECT_FALSE(canvas->GetGeneralDialogue()->GetGameObject()->ActiveSelf());
+    CommonGeneralDialogueController::ShowScrollGeneralDialogue();
+    EXPECT_EQ(sent, (std::vector<std::string>{"ShowGeneralDialogue", "Hide", "ShowScrollGeneralDialogue"}));
 }
 
 }  // namespace

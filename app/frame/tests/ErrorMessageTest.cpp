@@ -8,6 +8,7 @@
 #include "app/frame/ErrorCodeMessage.h"
 #include "app/frame/ErrorMessage.h"
 #include "app/frame/ErrorMessageQueue.h"
+#include "app/frame/GenerateErrorMessageByApiResponse.h"
 #include "app/frame/StatusCode.h"
 
 using namespace mirova;
@@ -103,6 +104,22 @@ TEST(ErrorMessageQueueTest, OldestFirstThenTheDefaultWithoutChangingTheQueue) {
     // The default did not go into the queue: a new message comes out next.
     queue.EnqueueErrorMessage(ErrorMessage::InstanceForNormal());
     EXPECT_EQ(queue.DequeueOrDefaultErrorMessage().GetErrorCode(), ErrorCode::Ok);
+}
+
+TEST(ErrorMessageTest, MessagesFromTheOlderResponseEnvelope) {
+    ApiResponseBase response;
+    response.responseContent.message = "サーバーの説明";
+    for (int status : {0, 200, 501, 502}) {
+        response.statusCode = StatusCode(status);
+        EXPECT_EQ(GenerateErrorMessageByApiResponse::MakeErrorMessage(response).GetMessage(),
+                  kDefault + kStatus + "0001");
+    }
+    response.statusCode = StatusCode::InstanceError();
+    auto m = GenerateErrorMessageByApiResponse::MakeErrorMessage(response);
+    EXPECT_EQ(m.GetTitle(), "エラー");
+    EXPECT_EQ(m.GetMessage(), "サーバーの説明" + kStatus + "0001");
+    EXPECT_EQ(m.GetErrorCode(), ErrorCode::EmptyError);
+    EXPECT_EQ(m.GetDialogueButtonData().GetButtonName(), "閉じる");
 }
 
 TEST(StatusCodeTest, NumbersToOutcomes) {

@@ -7,6 +7,8 @@
 
 #include "UiTestFixture.h"
 #include "app/frame/CommonDataProvider.h"
+#include "app/ui/AbstractViewBehaviour.h"
+#include "app/ui/CommonButton.h"
 #include "app/ui/CommonLowerLayerCanvas.h"
 #include "app/ui/CommonUpperLayerCanvasBehaviour.h"
 #include "app/ui/GeneralDialogueButton.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
 #include "engine/uinav/UiNavigator.h"
 
@@ -75,7 +78,8 @@ TEST_F(CanvasTest, MainCameraRegistersItselfAndSurvivesSceneLoads) {
     app.StepFrames(1);
     ASSERT_TRUE(hub.MainCamera);
     EXPECT_EQ(hub.MainCamera->GetGameObject(), go);
-    EXPECT_EQ(hub.MainCamera->GetCamera(), nullptr);
+    ASSERT_NE(hub.MainCamera->GetCamera(), nullptr);
+    EXPECT_EQ(hub.MainCamera->GetCamera()->GetGameObject(), go);
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Empty"));
     EXPECT_TRUE(hub.MainCamera);
     engine::DestroyImmediate(go);
@@ -115,6 +119,23 @@ TEST_F(CanvasTest, LoadIndicatorTurnsSixtyDegreesEveryNinthFrame) {
     }
     EXPECT_EQ(stepFrames, (std::vector<int>{9, 18, 27}));
     EXPECT_NEAR(z(), 180.0f, 1e-2f);  // 0 - 60 - 60 - 60, wrapped
+}
+
+class ExampleViewBehaviour : public AbstractViewBehaviour<ExampleViewBehaviour> {};
+
+TEST_F(CanvasTest, ViewAndButtonTemplates) {
+    EXPECT_EQ(AbstractViewBehaviour<ExampleViewBehaviour>::TemplateName(), "View-Example");
+    EXPECT_EQ(AbstractViewBehaviour<ExampleViewBehaviour>::Instantiate(), nullptr);  // no such template here
+    EXPECT_TRUE(app.Logs().Contains("View-Example"));
+
+    auto* parent = engine::GameObject::Create("Parent");
+    parent->GetTransform()->SetPosition({5, 0, 0});
+    auto* button = CommonButton::Instantiate(parent);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTransform()->Parent(), parent->GetTransform());
+    EXPECT_EQ(button->GetTransform()->Position().x, 0.0f);  // its world placement was kept
+    button->SetText("決定");
+    EXPECT_EQ(button->text->GetText(), "決定");
 }
 
 class ViewLoadingTest : public UiTest {

@@ -19,6 +19,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/fsm/StateMachine.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/testing/HeadlessApp.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RegisterUi.h"
@@ -64,6 +65,7 @@ protected:
         engine::RegisterUiResourceLoaders();
         engine::RegisterUiNavComponents();
         engine::RegisterFsmComponents();
+        engine::RegisterRenderComponents();
         mirova::RegisterFrameComponents();
         mirova::RegisterAppUiComponents();
         mirova::CommonDataProvider::ResetInstanceForTests();
