@@ -122,11 +122,13 @@ struct Scene {
         box("Backdrop", {0, 0}, {1080, 1920})->AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
         for (int i = 0; i < 48; ++i) {
             auto* img = box("Tile" + std::to_string(i), {20.0f + (i % 6) * 175.0f, 100.0f + (i / 6) * 150.0f},
-                            {160, 130})->AddComponent<Image>();
+                            {160, 130})
+                            ->AddComponent<Image>();
             img->SetColor({0.2f + 0.01f * i, 0.5f, 0.8f, 0.6f});
         }
         for (int i = 0; i < 12; ++i) {
-            auto* t = box("Label" + std::to_string(i), {40, 1150.0f + i * 60.0f}, {1000, 60})->AddComponent<Text>();
+            auto* t =
+                box("Label" + std::to_string(i), {40, 1150.0f + i * 60.0f}, {1000, 60})->AddComponent<Text>();
             t->SetText("キャラクターの撮影モード　ポーズ・モーション・表情 " + std::to_string(i));
             t->SetFontSize(32);
         }
@@ -134,7 +136,8 @@ struct Scene {
 
     void Frame(int n) {
         for (size_t i = 0; i < bones.size(); ++i)
-            bones[i]->SetLocalEulerAngles({0, 0, 4.0f * std::sin(0.1f * static_cast<float>(n) + static_cast<float>(i))});
+            bones[i]->SetLocalEulerAngles(
+                {0, 0, 4.0f * std::sin(0.1f * static_cast<float>(n) + static_cast<float>(i))});
         renderer->SetBlendShapeWeight(0, 50.0f + 50.0f * std::sin(0.05f * static_cast<float>(n)));
         app.StepFrames(1);
         glFinish();  // count the GPU's work, not just its queueing
@@ -147,13 +150,18 @@ void RunFrames(benchmark::State& state, bool ui) {
     int n = 1;
     for (auto _ : state) scene.Frame(n++);
     auto& stats = render::RenderSystem::Current().LastFrameStats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["drawCalls"] = stats.drawCalls;
 }
 
-void BM_SkinnedMeshFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_SkinnedMeshWithUiFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_SkinnedMeshFrame(benchmark::State& state) {
+    RunFrames(state, false);
+}
+void BM_SkinnedMeshWithUiFrame(benchmark::State& state) {
+    RunFrames(state, true);
+}
 
 }  // namespace
 

@@ -10,11 +10,16 @@ namespace engine {
 
 const char* ToString(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -31,10 +36,13 @@ InputSystem::~InputSystem() {
     }
 }
 
-InputSystem& InputSystem::Current() { return Application::Current().GetService<InputSystem>(); }
+InputSystem& InputSystem::Current() {
+    return Application::Current().GetService<InputSystem>();
+}
 
 void InputSystem::AddSource(TouchSource* source) {
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
 }
 
 void InputSystem::RemoveSource(TouchSource* source) {
@@ -100,7 +108,8 @@ void InputSystem::Update(float deltaTime) {
                     break;
                 }
                 if (e.kind == PointerEvent::Kind::Up) it->second.touch.position = e.position;
-                it->second.touch.phase = e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+                it->second.touch.phase =
+                    e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 it->second.ended = true;
                 deferred.insert(e.id);
                 break;
@@ -114,7 +123,8 @@ void InputSystem::Update(float deltaTime) {
             t.phase = TouchPhase::Began;
             t.deltaPosition = glm::vec2(0.0f);
         } else {
-            if (!c.ended) t.phase = t.position != c.framePosition ? TouchPhase::Moved : TouchPhase::Stationary;
+            if (!c.ended)
+                t.phase = t.position != c.framePosition ? TouchPhase::Moved : TouchPhase::Stationary;
             t.deltaPosition = t.position - c.framePosition;
         }
         t.deltaTime = deltaTime;

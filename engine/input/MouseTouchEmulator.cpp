@@ -64,8 +64,11 @@ void MouseTouchEmulator::OnPinchModifierReleased() {
 
 void MouseTouchEmulator::OnFocusLost() {
     switch (mode_) {
-        case Mode::None: return;
-        case Mode::OneFinger: Emit(0, PointerEvent::Kind::Cancel, {}); break;
+        case Mode::None:
+            return;
+        case Mode::OneFinger:
+            Emit(0, PointerEvent::Kind::Cancel, {});
+            break;
         case Mode::TwoFingerDrag:
         case Mode::Pinch:
             Emit(0, PointerEvent::Kind::Cancel, {});

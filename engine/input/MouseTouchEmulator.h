@@ -21,11 +21,11 @@ namespace engine {
 class MouseTouchEmulator : public TouchSource {
 public:
     struct Settings {
-        float twoFingerSpread = 80.0f;     // pixels between the two fingers of a drag
-        float pinchStartDistance = 200.0f; // pixels between the fingers when a pinch starts
-        float pinchStep = 20.0f;           // pixels per wheel notch
+        float twoFingerSpread = 80.0f;      // pixels between the two fingers of a drag
+        float pinchStartDistance = 200.0f;  // pixels between the fingers when a pinch starts
+        float pinchStep = 20.0f;            // pixels per wheel notch
         float pinchMinDistance = 20.0f;
-        int pinchIdleFrames = 12;          // polls without wheel before the pinch lifts
+        int pinchIdleFrames = 12;  // polls without wheel before the pinch lifts
     };
     enum class Button { Left, Right };
 
@@ -46,7 +46,9 @@ public:
 
 private:
     enum class Mode { None, OneFinger, TwoFingerDrag, Pinch };
-    void Emit(int id, PointerEvent::Kind kind, glm::vec2 position) { pending_.push_back({id, kind, position}); }
+    void Emit(int id, PointerEvent::Kind kind, glm::vec2 position) {
+        pending_.push_back({id, kind, position});
+    }
     void PlacePair(PointerEvent::Kind kind, glm::vec2 center, float spread);
     void EndPinch();
 

@@ -67,14 +67,15 @@ ScriptedTouchSource& ScriptedTouchSource::Drag(int id, glm::vec2 from, glm::vec2
     return Up(id, to).NextFrame();
 }
 
-ScriptedTouchSource& ScriptedTouchSource::Pinch(int id, glm::vec2 center, float startDistance, float endDistance,
-                                                int frames) {
+ScriptedTouchSource& ScriptedTouchSource::Pinch(int id, glm::vec2 center, float startDistance,
+                                                float endDistance, int frames) {
     frames = std::max(frames, 1);
     auto place = [&](float d, int finger) { return center + glm::vec2(finger == 0 ? -d / 2 : d / 2, 0.0f); };
     Down(id, place(startDistance, 0)).Down(id + 1, place(startDistance, 1)).NextFrame();
     float d = startDistance;
     for (int i = 1; i <= frames; ++i) {
-        d = startDistance + (endDistance - startDistance) * (static_cast<float>(i) / static_cast<float>(frames));
+        d = startDistance +
+            (endDistance - startDistance) * (static_cast<float>(i) / static_cast<float>(frames));
         Move(id, place(d, 0)).Move(id + 1, place(d, 1)).NextFrame();
     }
     return Up(id, place(d, 0)).Up(id + 1, place(d, 1)).NextFrame();

@@ -15,7 +15,9 @@ struct Bounds {
     glm::vec3 Min() const { return center - extents; }
     glm::vec3 Max() const { return center + extents; }
     glm::vec3 Size() const { return extents * 2.0f; }
-    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
     void Encapsulate(const glm::vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
     bool Contains(const glm::vec3& p) const {
         auto lo = Min(), hi = Max();

@@ -19,8 +19,12 @@ Camera* g_current = nullptr;
 
 Camera::Camera() = default;
 
-RenderTexture* Camera::TargetTexture() const { return target_.Get(); }
-void Camera::SetTargetTexture(RenderTexture* texture) { target_ = Ref<RenderTexture>(texture); }
+RenderTexture* Camera::TargetTexture() const {
+    return target_.Get();
+}
+void Camera::SetTargetTexture(RenderTexture* texture) {
+    target_ = Ref<RenderTexture>(texture);
+}
 
 glm::ivec2 Camera::TargetSize() const {
     if (auto* t = target_.Get()) return {t->Width(), t->Height()};
@@ -59,7 +63,9 @@ glm::mat4 Camera::CameraToWorldMatrix() const {
     return m * glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
 }
 
-glm::mat4 Camera::WorldToCameraMatrix() const { return glm::inverse(CameraToWorldMatrix()); }
+glm::mat4 Camera::WorldToCameraMatrix() const {
+    return glm::inverse(CameraToWorldMatrix());
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
@@ -86,8 +92,8 @@ glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
     glm::ivec4 r = PixelRect();
-    return {static_cast<float>(r.x) + v.x * static_cast<float>(r.z), static_cast<float>(r.y) + v.y * static_cast<float>(r.w),
-            v.z};
+    return {static_cast<float>(r.x) + v.x * static_cast<float>(r.z),
+            static_cast<float>(r.y) + v.y * static_cast<float>(r.w), v.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -120,8 +126,9 @@ int Camera::AddPostRenderListener(std::function<void(Camera&)> listener) {
 }
 
 void Camera::RemovePostRenderListener(int id) {
-    postRender_.erase(std::remove_if(postRender_.begin(), postRender_.end(), [&](auto& p) { return p.first == id; }),
-                      postRender_.end());
+    postRender_.erase(
+        std::remove_if(postRender_.begin(), postRender_.end(), [&](auto& p) { return p.first == id; }),
+        postRender_.end());
 }
 
 void Camera::NotifyPostRender() {
@@ -143,8 +150,12 @@ std::vector<Camera*> Camera::AllCameras() {
     return out;
 }
 
-Camera* Camera::Current() { return g_current; }
-void Camera::SetCurrent(Camera* camera) { g_current = camera; }
+Camera* Camera::Current() {
+    return g_current;
+}
+void Camera::SetCurrent(Camera* camera) {
+    g_current = camera;
+}
 
 void Camera::VisitFields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView_);

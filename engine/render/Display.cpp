@@ -42,7 +42,8 @@ void Display::ReadGlInfo() {
     info_.renderer = str(GL_RENDERER);
     info_.version = str(GL_VERSION);
     if (info_.major * 10 + info_.minor < 33) {
-        throw RenderError("OpenGL " + info_.version + " is older than the 3.3 core profile the renderer needs");
+        throw RenderError("OpenGL " + info_.version +
+                          " is older than the 3.3 core profile the renderer needs");
     }
 }
 

@@ -37,12 +37,24 @@ private:
 };
 
 namespace gl_delete {
-inline void Buffer(GLuint n) { glDeleteBuffers(1, &n); }
-inline void Texture(GLuint n) { glDeleteTextures(1, &n); }
-inline void Framebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
-inline void VertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
-inline void Program(GLuint n) { glDeleteProgram(n); }
-inline void Shader(GLuint n) { glDeleteShader(n); }
+inline void Buffer(GLuint n) {
+    glDeleteBuffers(1, &n);
+}
+inline void Texture(GLuint n) {
+    glDeleteTextures(1, &n);
+}
+inline void Framebuffer(GLuint n) {
+    glDeleteFramebuffers(1, &n);
+}
+inline void VertexArray(GLuint n) {
+    glDeleteVertexArrays(1, &n);
+}
+inline void Program(GLuint n) {
+    glDeleteProgram(n);
+}
+inline void Shader(GLuint n) {
+    glDeleteShader(n);
+}
 }  // namespace gl_delete
 
 using GlBuffer = GlName<&gl_delete::Buffer>;

@@ -71,8 +71,8 @@ bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     return true;
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(const Font& font, std::uint32_t glyphIndex, float pixelSize, bool bold,
-                                         bool italic) {
+const GlyphAtlas::Glyph& GlyphAtlas::Get(const Font& font, std::uint32_t glyphIndex, float pixelSize,
+                                         bool bold, bool italic) {
     // Sizes in 1/64 pixel, as FreeType counts them.
     int size64 = std::max(1, static_cast<int>(std::lround(pixelSize * 64.0f)));
     auto key = std::make_tuple(font.InstanceId(), glyphIndex, size64, bold, italic);

@@ -28,9 +28,9 @@ public:
     static constexpr int kPageSize = 1024;
 
     struct Glyph {
-        GLuint texture = 0;   // 0: nothing to draw (a space)
-        glm::vec2 offset{0};  // from the pen to the bitmap's lower-left corner, pixels, y up
-        glm::vec2 size{0};    // pixels
+        GLuint texture = 0;            // 0: nothing to draw (a space)
+        glm::vec2 offset{0};           // from the pen to the bitmap's lower-left corner, pixels, y up
+        glm::vec2 size{0};             // pixels
         glm::vec2 uvMin{0}, uvMax{0};  // uvMin.y is the bitmap's top row
     };
 

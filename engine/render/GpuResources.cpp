@@ -29,7 +29,8 @@ void BindLayout(GLuint vao, GLuint positions, GLuint attributes, GLuint indices)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kPositionStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kPositionStride, reinterpret_cast<void*>(sizeof(float) * 3));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kPositionStride,
+                          reinterpret_cast<void*>(sizeof(float) * 3));
     glBindBuffer(GL_ARRAY_BUFFER, attributes);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Attributes),
@@ -48,7 +49,8 @@ void BindLayout(GLuint vao, GLuint positions, GLuint attributes, GLuint indices)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void FillPositions(std::vector<float>& out, const std::vector<glm::vec3>& p, const std::vector<glm::vec3>& n) {
+void FillPositions(std::vector<float>& out, const std::vector<glm::vec3>& p,
+                   const std::vector<glm::vec3>& n) {
     out.resize(p.size() * 6);
     for (size_t i = 0; i < p.size(); ++i) {
         glm::vec3 nn = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
@@ -115,7 +117,9 @@ GpuResources::GpuResources() {
     Upload(quad_, quad);
 }
 
-GpuResources::~GpuResources() { *alive_ = false; }
+GpuResources::~GpuResources() {
+    *alive_ = false;
+}
 
 template <class T>
 T& GpuResources::Entry(std::unordered_map<std::uint64_t, T>& map, Object& owner) {
@@ -166,15 +170,16 @@ void GpuResources::Upload(GpuMesh& out, const Mesh& mesh) {
         idx.insert(idx.end(), t.begin(), t.end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, out.positions.Get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(float)), pos.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(float)), pos.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, out.attributes.Get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attr.size() * sizeof(Attributes)), attr.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     out.valid = true;
 }
@@ -219,8 +224,8 @@ GpuMorph* GpuResources::GetMorph(const SkinnedMeshRenderer& renderer, const Mesh
         renderer.ApplyBlendShapes(p, n);
         FillPositions(m.scratch, p, n);
         glBindBuffer(GL_ARRAY_BUFFER, m.positions.Get());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.scratch.size() * sizeof(float)), m.scratch.data(),
-                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.scratch.size() * sizeof(float)),
+                     m.scratch.data(), GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     return &m;
@@ -248,8 +253,8 @@ void GpuResources::MakeTarget(GpuTarget& t, int width, int height, bool color, b
     if (depth) {
         t.depth = MakeTexture();
         glBindTexture(GL_TEXTURE_2D, t.depth.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -261,7 +266,8 @@ void GpuResources::MakeTarget(GpuTarget& t, int width, int height, bool color, b
     glBindTexture(GL_TEXTURE_2D, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("render target {}x{} is incomplete (0x{:x})", width, height, status);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render target {}x{} is incomplete (0x{:x})", width, height, status);
 }
 
 GpuTarget* GpuResources::GetTarget(RenderTexture& rt) {
@@ -302,10 +308,12 @@ GLuint GpuResources::GetTexture(Object* object) {
         std::vector<std::uint8_t> flipped(px.size());
         size_t row = static_cast<size_t>(w) * static_cast<size_t>(bpp);
         for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &px[static_cast<size_t>(y) * row], row);
+            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &px[static_cast<size_t>(y) * row],
+                        row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         GLenum fmt = bpp == 4 ? GL_RGBA : GL_RGB;
-        glTexImage2D(GL_TEXTURE_2D, 0, bpp == 4 ? GL_RGBA8 : GL_RGB8, w, h, 0, fmt, GL_UNSIGNED_BYTE, flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, bpp == 4 ? GL_RGBA8 : GL_RGB8, w, h, 0, fmt, GL_UNSIGNED_BYTE,
+                     flipped.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         e.version = tex->Version();
         e.filter = e.wrap = -1;
@@ -337,15 +345,16 @@ GLuint GpuResources::DefaultTexture(const std::string& name) {
 
 void GpuResources::BindBones(const std::vector<glm::mat4>& matrices) {
     glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_.Get());
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(matrices.size() * sizeof(glm::mat4)), matrices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(matrices.size() * sizeof(glm::mat4)),
+                 matrices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
     glActiveTexture(GL_TEXTURE0 + kBoneUnit);
     glBindTexture(GL_TEXTURE_BUFFER, boneTexture_.Get());
     glActiveTexture(GL_TEXTURE0);
 }
 
-GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std::string>& defines, bool outline) {
+GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std::string>& defines,
+                                     bool outline) {
     std::string key = shader.Name() + (outline ? "#outline" : "");
     for (auto& d : defines) key += "|" + d;
     auto it = programs_.find(key);
@@ -355,7 +364,10 @@ GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std
     for (auto& d : defines) head += "#define " + d + " 1\n";
     std::string log;
     GLuint vs = CompileStage(GL_VERTEX_SHADER, head + shader.VertexSource(), log);
-    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, head + (outline ? shader.OutlineFragmentSource() : shader.FragmentSource()), log) : 0;
+    GLuint fs =
+        vs ? CompileStage(GL_FRAGMENT_SHADER,
+                          head + (outline ? shader.OutlineFragmentSource() : shader.FragmentSource()), log)
+           : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         Log::Error("shader \"{}\" ({}) does not compile: {}", shader.Name(), key, log);
@@ -374,7 +386,8 @@ GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std
         char buf[4096];
         GLsizei n = 0;
         glGetProgramInfoLog(prog, sizeof buf, &n, buf);
-        Log::Error("shader \"{}\" ({}) does not link: {}", shader.Name(), key, std::string(buf, static_cast<size_t>(n)));
+        Log::Error("shader \"{}\" ({}) does not link: {}", shader.Name(), key,
+                   std::string(buf, static_cast<size_t>(n)));
         return nullptr;
     }
     glUseProgram(prog);
@@ -390,15 +403,24 @@ GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std
         std::string n(name, static_cast<size_t>(len));
         GLint loc = glGetUniformLocation(prog, n.c_str());
         if (loc < 0) continue;
-        if (n == "u_Model") p.model = loc;
-        else if (n == "u_NormalMatrix") p.normalMatrix = loc;
-        else if (n == "u_View") p.view = loc;
-        else if (n == "u_Proj") p.proj = loc;
-        else if (n == "u_CameraPos") p.cameraPos = loc;
-        else if (n == "u_LightDir") p.lightDir = loc;
-        else if (n == "u_LightColor") p.lightColor = loc;
-        else if (n == "u_Ambient") p.ambient = loc;
-        else if (n == "u_ScreenParams") p.screenParams = loc;
+        if (n == "u_Model")
+            p.model = loc;
+        else if (n == "u_NormalMatrix")
+            p.normalMatrix = loc;
+        else if (n == "u_View")
+            p.view = loc;
+        else if (n == "u_Proj")
+            p.proj = loc;
+        else if (n == "u_CameraPos")
+            p.cameraPos = loc;
+        else if (n == "u_LightDir")
+            p.lightDir = loc;
+        else if (n == "u_LightColor")
+            p.lightColor = loc;
+        else if (n == "u_Ambient")
+            p.ambient = loc;
+        else if (n == "u_ScreenParams")
+            p.screenParams = loc;
         else if (n == "u_Bones") {
             p.bones = loc;
             glUniform1i(loc, kBoneUnit);

@@ -39,8 +39,8 @@ struct GpuSubMesh {
 
 struct GpuMesh {
     GlVertexArray vao;
-    GlBuffer positions;  // position and normal, interleaved
-    GlBuffer attributes; // uv, colour, bone indices, bone weights
+    GlBuffer positions;   // position and normal, interleaved
+    GlBuffer attributes;  // uv, colour, bone indices, bone weights
     GlBuffer indices;
     std::vector<GpuSubMesh> subMeshes;
     std::uint64_t version = 0;
@@ -66,8 +66,8 @@ struct GpuProgram {
     };
     GlProgram program;
     bool ok = false;
-    std::vector<Uniform> properties;                 // driven by material values
-    std::vector<std::pair<GLint, int>> scaleOffsets; // "<texture>_ST": location, texture property id
+    std::vector<Uniform> properties;                  // driven by material values
+    std::vector<std::pair<GLint, int>> scaleOffsets;  // "<texture>_ST": location, texture property id
     GLint model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, bones = -1, screenParams = -1;
 };
@@ -95,7 +95,8 @@ public:
     // Drops the GPU copy of a render texture now (made again on next use).
     void Forget(const RenderTexture& texture);
     // The program for a shader variant; nullptr when it does not build (logged once).
-    GpuProgram* GetProgram(const Shader& shader, const std::vector<std::string>& defines, bool outline = false);
+    GpuProgram* GetProgram(const Shader& shader, const std::vector<std::string>& defines,
+                           bool outline = false);
 
     GLuint DefaultTexture(const std::string& name);
     // Uploads bone matrices and binds them to kBoneUnit.

@@ -30,11 +30,12 @@ void Graphics::ReadPixels(Texture& destination, const Rect& source, int destX, i
         int texRow = th - 1 - texYFromBottom;
         int x0 = std::max(destX, 0), x1 = std::min(destX + w, tw);
         if (x1 <= x0) continue;
-        std::memcpy(&dst[(static_cast<size_t>(texRow) * static_cast<size_t>(tw) + static_cast<size_t>(x0)) *
-                         static_cast<size_t>(bpp)],
-                    &pixels[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x0 - destX)) *
-                            static_cast<size_t>(bpp)],
-                    static_cast<size_t>(x1 - x0) * static_cast<size_t>(bpp));
+        std::memcpy(
+            &dst[(static_cast<size_t>(texRow) * static_cast<size_t>(tw) + static_cast<size_t>(x0)) *
+                 static_cast<size_t>(bpp)],
+            &pixels[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x0 - destX)) *
+                    static_cast<size_t>(bpp)],
+            static_cast<size_t>(x1 - x0) * static_cast<size_t>(bpp));
     }
 }
 

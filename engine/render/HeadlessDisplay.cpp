@@ -1,5 +1,6 @@
 #include "engine/render/HeadlessDisplay.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -45,8 +46,13 @@ EglState MakeEgl() {
     // The newest core profile first; the renderer needs 3.3 at least.
     const int versions[][2] = {{4, 6}, {4, 5}, {4, 3}, {4, 1}, {3, 3}};
     for (auto& v : versions) {
-        EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, v[0], EGL_CONTEXT_MINOR_VERSION, v[1],
-                          EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                          v[0],
+                          EGL_CONTEXT_MINOR_VERSION,
+                          v[1],
+                          EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                          EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                          EGL_NONE};
         EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
         if (c != EGL_NO_CONTEXT) {
             s.display = d;
@@ -58,12 +64,26 @@ EglState MakeEgl() {
     return s;
 }
 
+// Plain values for the exit handler, which runs after function statics are gone.
+EGLDisplay g_exitDisplay = EGL_NO_DISPLAY;
+EGLContext g_exitContext = EGL_NO_CONTEXT;
+
 EglState& SharedEgl() {
     static EglState state = [] {
         EglState s = MakeEgl();
         if (s.context != EGL_NO_CONTEXT &&
             eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
             PinLoadedLibraries();
+            // The driver keeps work for a context until it is destroyed:
+            // release it at exit, so nothing of it is left behind.
+            g_exitDisplay = s.display;
+            g_exitContext = s.context;
+            std::atexit([] {
+                eglMakeCurrent(g_exitDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                eglDestroyContext(g_exitDisplay, g_exitContext);
+                eglTerminate(g_exitDisplay);
+                eglReleaseThread();
+            });
         }
         return s;
     }();

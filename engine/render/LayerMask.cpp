@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 struct Names {
     std::mutex mutex;
-    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast",
+                                                          "",        "Water",         "UI"};
 };
 Names& Table() {
     static Names n;
@@ -33,7 +34,8 @@ std::string LayerMask::LayerToName(int layer) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("layer " + std::to_string(layer) + " is not 0..31");
+    if (layer < 0 || layer >= kLayerCount)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not 0..31");
     auto& t = Table();
     std::lock_guard lock(t.mutex);
     t.names[static_cast<size_t>(layer)] = std::move(name);

@@ -36,7 +36,9 @@ glm::vec3 Light::FinalColor() const {
     return c * intensity_;
 }
 
-glm::vec3 Light::Direction() const { return GetTransform()->Forward(); }
+glm::vec3 Light::Direction() const {
+    return GetTransform()->Forward();
+}
 
 void Light::VisitFields(FieldVisitor& v) {
     v.Field("type", type_);

@@ -21,7 +21,9 @@ void Material::SetShader(Shader* shader) {
     ++version_;
 }
 
-bool Material::HasProperty(int id) const { return Declared(id) != nullptr || values_.count(id) != 0; }
+bool Material::HasProperty(int id) const {
+    return Declared(id) != nullptr || values_.count(id) != 0;
+}
 
 Material::Value& Material::Slot(int id, ShaderPropertyType type) {
     ++version_;
@@ -35,9 +37,15 @@ const Material::Value* Material::FindValue(int id) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-void Material::SetColor(int id, const glm::vec4& c) { Slot(id, ShaderPropertyType::Color).value = c; }
-void Material::SetVector(int id, const glm::vec4& v) { Slot(id, ShaderPropertyType::Vector).value = v; }
-void Material::SetFloat(int id, float v) { Slot(id, ShaderPropertyType::Float).value = glm::vec4(v, 0, 0, 0); }
+void Material::SetColor(int id, const glm::vec4& c) {
+    Slot(id, ShaderPropertyType::Color).value = c;
+}
+void Material::SetVector(int id, const glm::vec4& v) {
+    Slot(id, ShaderPropertyType::Vector).value = v;
+}
+void Material::SetFloat(int id, float v) {
+    Slot(id, ShaderPropertyType::Float).value = glm::vec4(v, 0, 0, 0);
+}
 void Material::SetInt(int id, int v) {
     Slot(id, ShaderPropertyType::Int).value = glm::vec4(static_cast<float>(v), 0, 0, 0);
 }
@@ -48,8 +56,12 @@ glm::vec4 Material::GetColor(int id) const {
     return glm::vec4(0.0f);
 }
 
-float Material::GetFloat(int id) const { return GetColor(id).x; }
-int Material::GetInt(int id) const { return static_cast<int>(std::lround(GetColor(id).x)); }
+float Material::GetFloat(int id) const {
+    return GetColor(id).x;
+}
+int Material::GetInt(int id) const {
+    return static_cast<int>(std::lround(GetColor(id).x));
+}
 
 void Material::SetTexture(int id, Object* texture) {
     auto it = values_.find(id);

@@ -25,7 +25,7 @@ public:
     struct Value {
         ShaderPropertyType type = ShaderPropertyType::Float;
         glm::vec4 value{0.0f};
-        Ref<Object> texture;              // a Texture or a RenderTexture
+        Ref<Object> texture;                // a Texture or a RenderTexture
         glm::vec4 scaleOffset{1, 1, 0, 0};  // texture scale (xy) and offset (zw)
     };
 
@@ -61,7 +61,9 @@ public:
 
     // `texture` is a Texture or a RenderTexture (nullptr clears it, and the
     // shader's default texture is used).
-    void SetTexture(std::string_view name, Object* texture) { SetTexture(Shader::PropertyToID(name), texture); }
+    void SetTexture(std::string_view name, Object* texture) {
+        SetTexture(Shader::PropertyToID(name), texture);
+    }
     void SetTexture(int id, Object* texture);
     Object* GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
     Object* GetTexture(int id) const;

@@ -25,13 +25,24 @@ void MaterialBinder::Bind(GpuProgram& program, const Shader& shader, const Mater
         }
         glm::vec4 value = v ? v->value : decl ? decl->defaultValue : glm::vec4(0.0f);
         switch (u.type) {
-            case GL_FLOAT: glUniform1f(u.location, value.x); break;
-            case GL_FLOAT_VEC2: glUniform2f(u.location, value.x, value.y); break;
-            case GL_FLOAT_VEC3: glUniform3f(u.location, value.x, value.y, value.z); break;
-            case GL_FLOAT_VEC4: glUniform4f(u.location, value.x, value.y, value.z, value.w); break;
+            case GL_FLOAT:
+                glUniform1f(u.location, value.x);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2f(u.location, value.x, value.y);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3f(u.location, value.x, value.y, value.z);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4f(u.location, value.x, value.y, value.z, value.w);
+                break;
             case GL_INT:
-            case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(std::lround(value.x))); break;
-            default: break;
+            case GL_BOOL:
+                glUniform1i(u.location, static_cast<GLint>(std::lround(value.x)));
+                break;
+            default:
+                break;
         }
     }
     glActiveTexture(GL_TEXTURE0);

@@ -16,8 +16,8 @@ namespace engine::render {
 class MaterialBinder {
 public:
     // Uniforms and textures; material nullptr uses the shader's defaults.
-    static void Bind(GpuProgram& program, const Shader& shader, const Material* material, GpuResources& resources,
-                     const std::unordered_map<int, GLuint>& globals);
+    static void Bind(GpuProgram& program, const Shader& shader, const Material* material,
+                     GpuResources& resources, const std::unordered_map<int, GLuint>& globals);
     // Blend and depth state for "_Mode" and face culling for "_CullMode";
     // `outline` culls the front faces instead (the inverted hull).
     static void ApplyState(const Material& material, bool outline);

@@ -37,7 +37,8 @@ void Mesh::SetSubMeshCount(int count) {
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     if (subMesh < 0) throw std::invalid_argument("negative sub-mesh index");
-    if (indices.size() % 3 != 0) throw std::invalid_argument("a triangle list needs a multiple of three indices");
+    if (indices.size() % 3 != 0)
+        throw std::invalid_argument("a triangle list needs a multiple of three indices");
     if (subMesh >= SubMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
     Changed();
@@ -89,13 +90,17 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
-void Mesh::AddBlendShape(std::string name, std::vector<glm::vec3> deltaVertices, std::vector<glm::vec3> deltaNormals) {
+void Mesh::AddBlendShape(std::string name, std::vector<glm::vec3> deltaVertices,
+                         std::vector<glm::vec3> deltaNormals) {
     if (deltaVertices.size() != vertices_.size())
-        throw std::invalid_argument("blend shape \"" + name + "\" has " + std::to_string(deltaVertices.size()) +
-                                    " offsets for " + std::to_string(vertices_.size()) + " vertices");
+        throw std::invalid_argument("blend shape \"" + name + "\" has " +
+                                    std::to_string(deltaVertices.size()) + " offsets for " +
+                                    std::to_string(vertices_.size()) + " vertices");
     if (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())
-        throw std::invalid_argument("blend shape \"" + name + "\" has a normal offset count that does not match");
-    if (GetBlendShapeIndex(name) >= 0) throw std::invalid_argument("blend shape \"" + name + "\" exists already");
+        throw std::invalid_argument("blend shape \"" + name +
+                                    "\" has a normal offset count that does not match");
+    if (GetBlendShapeIndex(name) >= 0)
+        throw std::invalid_argument("blend shape \"" + name + "\" exists already");
     blendShapes_.push_back({std::move(name), std::move(deltaVertices), std::move(deltaNormals)});
     Changed();
 }
@@ -127,13 +132,17 @@ std::string Mesh::Validate() const {
     if (!normals_.empty() && normals_.size() != n) return "normal count does not match the vertex count";
     if (!uv_.empty() && uv_.size() != n) return "UV count does not match the vertex count";
     if (!colors_.empty() && colors_.size() != n) return "colour count does not match the vertex count";
-    if (!boneWeights_.empty() && boneWeights_.size() != n) return "bone weight count does not match the vertex count";
+    if (!boneWeights_.empty() && boneWeights_.size() != n)
+        return "bone weight count does not match the vertex count";
     for (size_t s = 0; s < subMeshes_.size(); ++s)
         for (auto i : subMeshes_[s])
-            if (i >= n) return "sub-mesh " + std::to_string(s) + " has index " + std::to_string(i) + " past the vertices";
+            if (i >= n)
+                return "sub-mesh " + std::to_string(s) + " has index " + std::to_string(i) +
+                       " past the vertices";
     for (auto& w : boneWeights_)
         for (int k = 0; k < 4; ++k)
-            if (w.weight[k] != 0.0f && (w.boneIndex[k] < 0 || w.boneIndex[k] >= static_cast<int>(bindPoses_.size())))
+            if (w.weight[k] != 0.0f &&
+                (w.boneIndex[k] < 0 || w.boneIndex[k] >= static_cast<int>(bindPoses_.size())))
                 return "bone index " + std::to_string(w.boneIndex[k]) + " has no bind pose";
     return "";
 }
@@ -142,9 +151,9 @@ std::unique_ptr<Mesh> Mesh::CreateCube(float size) {
     struct Face {
         glm::vec3 n, u, w;  // normal, right and up as seen from outside
     };
-    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                          {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                          {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
     float h = size * 0.5f;
     std::vector<glm::vec3> v, n;
     std::vector<glm::vec2> uv;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void MeshFilter::VisitFields(FieldVisitor& v) { v.Field("mesh", mesh_); }
+void MeshFilter::VisitFields(FieldVisitor& v) {
+    v.Field("mesh", mesh_);
+}
 
 }  // namespace engine

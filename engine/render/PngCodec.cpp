@@ -36,7 +36,8 @@ void OnWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> PngCodec::Encode(int width, int height, int channels, std::span<const std::uint8_t> pixels) {
+std::vector<std::uint8_t> PngCodec::Encode(int width, int height, int channels,
+                                           std::span<const std::uint8_t> pixels) {
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4))
         throw std::invalid_argument("a PNG needs a positive size and 3 or 4 channels");
     size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
@@ -107,7 +108,8 @@ std::optional<PngCodec::Image> PngCodec::Decode(std::span<const std::uint8_t> by
     size_t row = static_cast<size_t>(img.width) * static_cast<size_t>(img.channels);
     img.pixels.resize(row * static_cast<size_t>(img.height));
     rows.resize(static_cast<size_t>(img.height));
-    for (int y = 0; y < img.height; ++y) rows[static_cast<size_t>(y)] = img.pixels.data() + row * static_cast<size_t>(y);
+    for (int y = 0; y < img.height; ++y)
+        rows[static_cast<size_t>(y)] = img.pixels.data() + row * static_cast<size_t>(y);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

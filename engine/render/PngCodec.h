@@ -22,7 +22,8 @@ public:
     };
 
     // Throws std::invalid_argument when the sizes do not fit the pixels.
-    static std::vector<std::uint8_t> Encode(int width, int height, int channels, std::span<const std::uint8_t> pixels);
+    static std::vector<std::uint8_t> Encode(int width, int height, int channels,
+                                            std::span<const std::uint8_t> pixels);
     static std::vector<std::uint8_t> EncodeToPNG(const Texture& texture);
     // Any PNG, converted to 8-bit RGB or RGBA (RGBA when the file has alpha or
     // transparency). nullopt and the reason in *error for a file libpng refuses.

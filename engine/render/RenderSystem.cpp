@@ -19,8 +19,8 @@
 namespace engine::render {
 namespace {
 
-void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length, const GLchar* message,
-                            const void*) {
+void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length,
+                            const GLchar* message, const void*) {
     if (type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH) {
         Log::Error("GL: {}", std::string_view(message, static_cast<size_t>(length)));
     }
@@ -108,7 +108,8 @@ void RenderSystem::SetScreenSize(int width, int height) {
 
 void RenderSystem::EnsureScreenTarget() {
     int w = std::max(display_->Width(), 1), h = std::max(display_->Height(), 1);
-    if (!screen_.fbo || screen_.width != w || screen_.height != h) GpuResources::MakeTarget(screen_, w, h, true, true);
+    if (!screen_.fbo || screen_.width != w || screen_.height != h)
+        GpuResources::MakeTarget(screen_, w, h, true, true);
 }
 
 void RenderSystem::RenderFrame() {
@@ -169,8 +170,8 @@ std::vector<std::uint8_t> RenderSystem::ReadPixels(RenderTexture* target, int x,
     if (width <= 0 || height <= 0) return {};
     GpuTarget* t = target ? resources_->GetTarget(*target) : &screen_;
     if (!t->color) throw RenderError("a depth-only render texture has no colour to read");
-    std::vector<std::uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) *
-                                  static_cast<size_t>(channels), 0);
+    std::vector<std::uint8_t> out(
+        static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels), 0);
     // Only the part inside the target is read; the rest stays zero.
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + width, t->width), y1 = std::min(y + height, t->height);
@@ -187,7 +188,8 @@ std::vector<std::uint8_t> RenderSystem::ReadPixels(RenderTexture* target, int x,
         // GL's rows run bottom up; ours top down.
         int outRow = (height - 1) - ((y0 + ry) - y);
         for (int rx = 0; rx < rw; ++rx) {
-            const std::uint8_t* s = &rgba[(static_cast<size_t>(ry) * static_cast<size_t>(rw) + static_cast<size_t>(rx)) * 4];
+            const std::uint8_t* s =
+                &rgba[(static_cast<size_t>(ry) * static_cast<size_t>(rw) + static_cast<size_t>(rx)) * 4];
             std::uint8_t* d = &out[(static_cast<size_t>(outRow) * static_cast<size_t>(width) +
                                     static_cast<size_t>(x0 - x + rx)) *
                                    static_cast<size_t>(channels)];

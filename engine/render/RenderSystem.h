@@ -81,7 +81,8 @@ public:
     // from the top down, RGBA (channels 4) or RGB (3). The rectangle is in
     // pixels from the lower-left corner and is clipped to the target; parts
     // outside read as zero.
-    std::vector<std::uint8_t> ReadPixels(RenderTexture* target, int x, int y, int width, int height, int channels);
+    std::vector<std::uint8_t> ReadPixels(RenderTexture* target, int x, int y, int width, int height,
+                                         int channels);
 
     // Runs `fn` in this frame's end-of-frame phase, after rendering (order 50).
     void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }

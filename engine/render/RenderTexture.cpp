@@ -55,8 +55,12 @@ bool RenderTexture::IsCreated() const {
     return rs && rs->Resources().HasTarget(*this);
 }
 
-RenderTexture* RenderTexture::Active() { return g_active.Get(); }
-void RenderTexture::SetActive(RenderTexture* texture) { g_active = Ref<RenderTexture>(texture); }
+RenderTexture* RenderTexture::Active() {
+    return g_active.Get();
+}
+void RenderTexture::SetActive(RenderTexture* texture) {
+    g_active = Ref<RenderTexture>(texture);
+}
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
     auto& pool = Application::Current().GetService<TemporaryPool>();
@@ -64,7 +68,8 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
     height = std::max(height, 1);
     int d = depth > 0 ? 24 : 0;
     for (auto& e : pool.entries) {
-        if (!e.inUse && e.texture->Width() == width && e.texture->Height() == height && e.texture->Depth() == d) {
+        if (!e.inUse && e.texture->Width() == width && e.texture->Height() == height &&
+            e.texture->Depth() == d) {
             e.inUse = true;
             return e.texture.get();
         }

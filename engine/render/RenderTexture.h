@@ -16,7 +16,8 @@ enum class RenderTextureFormat { ARGB32, Depth };
 class RenderTexture : public Object {
 public:
     // Sizes below 1 are taken as 1; depth is 0 (none) or 24.
-    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depth = 24,
+                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
     ~RenderTexture() override;
 
     int Width() const { return width_; }

@@ -96,8 +96,11 @@ void SceneRenderer::Render(Camera& camera) {
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     glm::mat4 view = camera.WorldToCameraMatrix();
@@ -158,7 +161,8 @@ void SceneRenderer::DrawScene(Camera& camera, const glm::mat4& view, const glm::
     size_t order = 0;
     for (auto* r : GameObject::FindObjectsOfType<Renderer>()) {
         ++order;
-        if (!r->Enabled() || !LayerMask::Contains(camera.CullingMask(), r->GetGameObject()->Layer())) continue;
+        if (!r->Enabled() || !LayerMask::Contains(camera.CullingMask(), r->GetGameObject()->Layer()))
+            continue;
         Mesh* mesh = r->DrawnMesh();
         if (!mesh || mesh->VertexCount() == 0) continue;
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);

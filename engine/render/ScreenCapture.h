@@ -20,7 +20,8 @@ public:
     // Grabs the screen in this frame's end-of-frame phase, before the tasks
     // awaiting the end of the frame resume, and hands the World-owned texture
     // to `done` (nullptr when there is no renderer).
-    static void CaptureAtEndOfFrame(std::function<void(Texture*)> done, TextureFormat format = TextureFormat::RGB8);
+    static void CaptureAtEndOfFrame(std::function<void(Texture*)> done,
+                                    TextureFormat format = TextureFormat::RGB8);
 };
 
 }  // namespace engine

@@ -13,10 +13,18 @@ namespace {
 using P = ShaderProperty;
 using T = ShaderPropertyType;
 
-P Col(std::string name, glm::vec4 v) { return {std::move(name), T::Color, v, "white"}; }
-P Flt(std::string name, float v) { return {std::move(name), T::Float, glm::vec4(v, 0, 0, 0), "white"}; }
-P Int(std::string name, int v) { return {std::move(name), T::Int, glm::vec4(static_cast<float>(v), 0, 0, 0), "white"}; }
-P Tex(std::string name, std::string def = "white") { return {std::move(name), T::Texture, glm::vec4(0), std::move(def)}; }
+P Col(std::string name, glm::vec4 v) {
+    return {std::move(name), T::Color, v, "white"};
+}
+P Flt(std::string name, float v) {
+    return {std::move(name), T::Float, glm::vec4(v, 0, 0, 0), "white"};
+}
+P Int(std::string name, int v) {
+    return {std::move(name), T::Int, glm::vec4(static_cast<float>(v), 0, 0, 0), "white"};
+}
+P Tex(std::string name, std::string def = "white") {
+    return {std::move(name), T::Texture, glm::vec4(0), std::move(def)};
+}
 
 struct Library {
     std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
@@ -24,20 +32,22 @@ struct Library {
         namespace src = render::shader_sources;
         Add(std::make_unique<Shader>(
             "Unlit",
-            std::vector<P>{Col("_Color", glm::vec4(1)), Tex("_MainTex"), Flt("_Cutoff", 0.5f), Int("_Mode", 0),
-                           Int("_CullMode", 2)},
+            std::vector<P>{Col("_Color", glm::vec4(1)), Tex("_MainTex"), Flt("_Cutoff", 0.5f),
+                           Int("_Mode", 0), Int("_CullMode", 2)},
             std::vector<std::string>{}, src::kMeshVertex, src::kUnlitFragment, "", false));
         Add(std::make_unique<Shader>(
             "Toon",
-            std::vector<P>{Col("_Color", glm::vec4(1)), Tex("_MainTex"), Col("_ShadeColor", glm::vec4(0.6f, 0.6f, 0.7f, 1)),
-                           Tex("_ShadeTex"), Flt("_ShadeShift", 0.0f), Flt("_ShadeToony", 0.9f),
-                           Col("_RimColor", glm::vec4(0, 0, 0, 1)), Flt("_RimFresnelPower", 5.0f), Flt("_RimLift", 0.0f),
-                           Flt("_RimLight_InsideMask", 0.0f), Col("_EmissionColor", glm::vec4(0, 0, 0, 1)),
-                           Flt("_Outline_Width", 0.0f), Col("_OutlineColor", glm::vec4(0, 0, 0, 1)),
-                           Flt("_OutlineLightingMix", 1.0f), Flt("_Offset_Z", 0.0f), Flt("_Cutoff", 0.5f),
-                           Int("_Mode", 0), Int("_CullMode", 2)},
+            std::vector<P>{
+                Col("_Color", glm::vec4(1)), Tex("_MainTex"),
+                Col("_ShadeColor", glm::vec4(0.6f, 0.6f, 0.7f, 1)), Tex("_ShadeTex"),
+                Flt("_ShadeShift", 0.0f), Flt("_ShadeToony", 0.9f), Col("_RimColor", glm::vec4(0, 0, 0, 1)),
+                Flt("_RimFresnelPower", 5.0f), Flt("_RimLift", 0.0f), Flt("_RimLight_InsideMask", 0.0f),
+                Col("_EmissionColor", glm::vec4(0, 0, 0, 1)), Flt("_Outline_Width", 0.0f),
+                Col("_OutlineColor", glm::vec4(0, 0, 0, 1)), Flt("_OutlineLightingMix", 1.0f),
+                Flt("_Offset_Z", 0.0f), Flt("_Cutoff", 0.5f), Int("_Mode", 0), Int("_CullMode", 2)},
             std::vector<std::string>{}, src::kMeshVertex, src::kToonFragment, src::kOutlineFragment, false));
-        Add(std::make_unique<Shader>("UI/Default", std::vector<P>{Tex("_MainTex"), Col("_Color", glm::vec4(1))},
+        Add(std::make_unique<Shader>("UI/Default",
+                                     std::vector<P>{Tex("_MainTex"), Col("_Color", glm::vec4(1))},
                                      std::vector<std::string>{}, src::kUiVertex, src::kUiFragment, "", true));
     }
     Shader* Add(std::unique_ptr<Shader> s) {
@@ -90,14 +100,16 @@ Shader* Shader::Find(std::string_view name) {
     return it == lib.shaders.end() ? nullptr : it->second.get();
 }
 
-Shader* Shader::Create(std::string name, std::vector<ShaderProperty> properties, std::vector<std::string> keywords,
-                       std::string vertex, std::string fragment) {
+Shader* Shader::Create(std::string name, std::vector<ShaderProperty> properties,
+                       std::vector<std::string> keywords, std::string vertex, std::string fragment) {
     if (Shader* existing = Find(name)) return existing;
     return Shaders().Add(std::make_unique<Shader>(std::move(name), std::move(properties), std::move(keywords),
                                                   std::move(vertex), std::move(fragment), "", false));
 }
 
-const char* Shader::StandardVertexSource() { return render::shader_sources::kMeshVertex; }
+const char* Shader::StandardVertexSource() {
+    return render::shader_sources::kMeshVertex;
+}
 
 std::vector<std::string> Shader::Names() {
     std::vector<std::string> out;
@@ -144,8 +156,12 @@ bool Shader::IsKeywordEnabled(std::string_view keyword) {
     return std::find(g.list.begin(), g.list.end(), keyword) != g.list.end();
 }
 
-const std::vector<std::string>& Shader::GlobalKeywords() { return Global().list; }
-unsigned Shader::GlobalKeywordVersion() { return Global().version; }
+const std::vector<std::string>& Shader::GlobalKeywords() {
+    return Global().list;
+}
+unsigned Shader::GlobalKeywordVersion() {
+    return Global().version;
+}
 
 const ShaderProperty* Shader::FindProperty(int id) const {
     for (size_t i = 0; i < propertyIds_.size(); ++i)
@@ -156,10 +172,13 @@ const ShaderProperty* Shader::FindProperty(int id) const {
 int Shader::QueueForMode(int mode) const {
     if (ui_) return 3000;
     switch (mode) {
-        case 1: return 2450;  // alpha test, after the solid geometry
+        case 1:
+            return 2450;  // alpha test, after the solid geometry
         case 2:
-        case 3: return 3000;
-        default: return 2000;
+        case 3:
+            return 3000;
+        default:
+            return 2000;
     }
 }
 

@@ -16,7 +16,7 @@ enum class ShaderPropertyType { Color, Vector, Float, Int, Texture };
 struct ShaderProperty {
     std::string name;
     ShaderPropertyType type = ShaderPropertyType::Float;
-    glm::vec4 defaultValue{0.0f};       // colours and vectors; x holds floats and ints
+    glm::vec4 defaultValue{0.0f};          // colours and vectors; x holds floats and ints
     std::string defaultTexture = "white";  // "white", "black", "gray" or "bump"
 };
 

@@ -31,8 +31,8 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= count) {
         if (!warnedIndex_) {
             warnedIndex_ = true;
-            Log::Warning("{}: blend shape index {} is not in its mesh ({} shapes)", GetGameObject() ? GetGameObject()->Name() : std::string(),
-                         index, count);
+            Log::Warning("{}: blend shape index {} is not in its mesh ({} shapes)",
+                         GetGameObject() ? GetGameObject()->Name() : std::string(), index, count);
         }
         return;
     }
@@ -70,7 +70,8 @@ bool SkinnedMeshRenderer::HasActiveBlendShapes() const {
     return false;
 }
 
-void SkinnedMeshRenderer::ApplyBlendShapes(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) const {
+void SkinnedMeshRenderer::ApplyBlendShapes(std::vector<glm::vec3>& positions,
+                                           std::vector<glm::vec3>& normals) const {
     Mesh* mesh = mesh_.Get();
     positions.clear();
     normals.clear();

@@ -20,11 +20,14 @@ UiRenderer::UiRenderer(RenderSystem& system) : system_(system) {
     glBindVertexArray(vao_.Get());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Get());
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -46,7 +49,8 @@ void UiRenderer::AddText(const UiDrawable& d, const std::optional<glm::ivec4>& c
         if (!font) continue;
         glm::vec4 color(run.color.r, run.color.g, run.color.b, run.color.a);
         for (const auto& g : run.glyphs) {
-            const GlyphAtlas::Glyph& glyph = atlas_.Get(*font, g.glyphIndex, run.pixelSize, run.syntheticBold, run.italic);
+            const GlyphAtlas::Glyph& glyph =
+                atlas_.Get(*font, g.glyphIndex, run.pixelSize, run.syntheticBold, run.italic);
             if (!glyph.texture) continue;
             // Whole pixels keep small text crisp.
             glm::vec2 pen(std::round(g.position.x), std::round(g.position.y));
@@ -72,8 +76,8 @@ void UiRenderer::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++system_.Stats().drawCalls;
@@ -103,7 +107,8 @@ void UiRenderer::Render(GpuTarget& target) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program->program.Get());
-    glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(target.width), 0.0f, static_cast<float>(target.height), -1.0f, 1.0f);
+    glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(target.width), 0.0f,
+                                static_cast<float>(target.height), -1.0f, 1.0f);
     glUniformMatrix4fv(program->proj, 1, GL_FALSE, &proj[0][0]);
     MaterialBinder::Bind(*program, *shader, nullptr, res, {});
     glBindVertexArray(vao_.Get());
@@ -113,8 +118,10 @@ void UiRenderer::Render(GpuTarget& target) {
         for (const auto& d : list.drawables) {
             std::optional<glm::ivec4> clip;
             if (d.clipRect) {
-                int x0 = static_cast<int>(std::floor(d.clipRect->x)), y0 = static_cast<int>(std::floor(d.clipRect->y));
-                int x1 = static_cast<int>(std::ceil(d.clipRect->XMax())), y1 = static_cast<int>(std::ceil(d.clipRect->YMax()));
+                int x0 = static_cast<int>(std::floor(d.clipRect->x)),
+                    y0 = static_cast<int>(std::floor(d.clipRect->y));
+                int x1 = static_cast<int>(std::ceil(d.clipRect->XMax())),
+                    y1 = static_cast<int>(std::ceil(d.clipRect->YMax()));
                 clip = glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
             }
             if (d.kind == UiDrawable::Kind::Text) {

@@ -43,14 +43,16 @@ WindowDisplay::WindowDisplay(const DisplayOptions& options) : Display(options) {
     }
     int w = options.width > 0 ? options.width : 405;
     int h = options.height > 0 ? options.height : 720;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     const int versions[][2] = {{4, 5}, {4, 3}, {4, 1}, {3, 3}};
     for (auto& v : versions) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v[0]);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v[1]);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
         if (!window_) break;
         context_ = SDL_GL_CreateContext(window_);
         if (context_) break;
@@ -110,16 +112,20 @@ glm::vec2 WindowDisplay::ToScreen(int windowX, int windowY) const {
     float sx = static_cast<float>(width_) / static_cast<float>(std::max(ww, 1));
     float sy = static_cast<float>(height_) / static_cast<float>(std::max(wh, 1));
     // SDL counts from the top; the screen from the bottom.
-    return {(static_cast<float>(windowX) + 0.5f) * sx, static_cast<float>(height_) - (static_cast<float>(windowY) + 0.5f) * sy};
+    return {(static_cast<float>(windowX) + 0.5f) * sx,
+            static_cast<float>(height_) - (static_cast<float>(windowY) + 0.5f) * sy};
 }
 
 void WindowDisplay::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     UpdateSize();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     mouse_.OnFocusLost();
@@ -146,9 +152,11 @@ void WindowDisplay::PumpEvents() {
                 break;
             }
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) mouse_.OnPinchModifierReleased();
+                if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+                    mouse_.OnPinchModifierReleased();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

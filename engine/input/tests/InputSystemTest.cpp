@@ -58,8 +58,14 @@ TEST(InputSystem, DownAndUpInOneFrameStillReportsBothPhases) {
 TEST(InputSystem, DragReportsMovesWithDeltasAndStationaryFrames) {
     engine::testing::HeadlessApp app;
     ScriptedTouchSource script;
-    script.Down(0, {0, 0}).NextFrame().Move(0, {10, 0}).NextFrame().NextFrame().Move(0, {10, 30}).NextFrame().Up(
-        0, {10, 30});
+    script.Down(0, {0, 0})
+        .NextFrame()
+        .Move(0, {10, 0})
+        .NextFrame()
+        .NextFrame()
+        .Move(0, {10, 30})
+        .NextFrame()
+        .Up(0, {10, 30});
     std::vector<Seen> seen;
     for (int i = 0; i < 6; ++i) {
         for (auto& t : Frame(app)) seen.push_back({t.fingerId, t.phase, t.position, t.deltaPosition});

@@ -16,7 +16,8 @@ using namespace engine;
 TEST(Material, PropertiesFallBackToTheShaderAndCopiesAreIndependent) {
     Material toon(Shader::Find("Toon"));
     // Declared by the toon shader, with defaults, before anything is set.
-    for (const char* name : {"_Offset_Z", "_Outline_Width", "_RimLight_InsideMask", "_ShadeToony", "_Color"}) {
+    for (const char* name :
+         {"_Offset_Z", "_Outline_Width", "_RimLight_InsideMask", "_ShadeToony", "_Color"}) {
         EXPECT_TRUE(toon.HasProperty(name)) << name;
     }
     EXPECT_FLOAT_EQ(toon.GetFloat("_ShadeToony"), 0.9f);
@@ -131,10 +132,17 @@ TEST(Mesh, ValidationNamesWhatDoesNotFit) {
         std::function<void(Mesh&)> breakIt;
         const char* says;
     } cases[] = {
-        {"index", [](Mesh& x) { x.SetTriangles({0, 1, 24}); }, "past the vertices"},
+        {"index",
+         [](Mesh& x) {
+             x.SetTriangles({0, 1, 24});
+         },
+         "past the vertices"},
         {"normals", [](Mesh& x) { x.SetNormals({glm::vec3(0)}); }, "normal count"},
         {"uv", [](Mesh& x) { x.SetUV({glm::vec2(0)}); }, "UV count"},
-        {"bones", [](Mesh& x) { x.SetBoneWeights(std::vector<BoneWeight>(24, BoneWeight{{2, 0, 0, 0}, {1, 0, 0, 0}})); },
+        {"bones",
+         [](Mesh& x) {
+             x.SetBoneWeights(std::vector<BoneWeight>(24, BoneWeight{{2, 0, 0, 0}, {1, 0, 0, 0}}));
+         },
          "bind pose"},
     };
     for (auto& c : cases) {
@@ -151,7 +159,8 @@ TEST(Mesh, ValidationNamesWhatDoesNotFit) {
 
 TEST(PngCodec, RoundTripIsExactAndDeterministicAndRefusesJunk) {
     std::vector<std::uint8_t> rgba;
-    for (int i = 0; i < 5 * 3; ++i) rgba.insert(rgba.end(), {std::uint8_t(i * 10), std::uint8_t(255 - i), 7, std::uint8_t(i * 17)});
+    for (int i = 0; i < 5 * 3; ++i)
+        rgba.insert(rgba.end(), {std::uint8_t(i * 10), std::uint8_t(255 - i), 7, std::uint8_t(i * 17)});
     auto a = PngCodec::Encode(5, 3, 4, rgba);
     auto b = PngCodec::Encode(5, 3, 4, rgba);
     EXPECT_EQ(a, b);

@@ -87,15 +87,18 @@ TEST(CameraMath, ScreenAndWorldInvertEachOther) {
             EXPECT_EQ(cam->PixelWidth(), c.target.x);
         }
         glm::ivec4 r = cam->PixelRect();
-        for (glm::vec3 s : {glm::vec3(r.x + 1.0f, r.y + 2.0f, 0.5f), glm::vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 4.0f),
-                            glm::vec3(r.x + r.z * 0.9f, r.y + r.w * 0.3f, 37.5f)}) {
+        for (glm::vec3 s :
+             {glm::vec3(r.x + 1.0f, r.y + 2.0f, 0.5f), glm::vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 4.0f),
+              glm::vec3(r.x + r.z * 0.9f, r.y + r.w * 0.3f, 37.5f)}) {
             glm::vec3 world = cam->ScreenToWorldPoint(s);
             ExpectNear(cam->WorldToScreenPoint(world), s, 2e-3f * std::max(1.0f, s.z));
             // The depth is the distance along the view axis.
-            EXPECT_NEAR(glm::dot(world - c.position, go->GetTransform()->Forward()), s.z, 1e-3f * std::max(1.0f, s.z));
+            EXPECT_NEAR(glm::dot(world - c.position, go->GetTransform()->Forward()), s.z,
+                        1e-3f * std::max(1.0f, s.z));
         }
-        for (glm::vec3 w : {c.position + go->GetTransform()->Forward() * 5.0f + glm::vec3(0.3f, -0.2f, 0.1f),
-                            c.position + go->GetTransform()->Forward() * 12.0f + go->GetTransform()->Up() * 1.5f}) {
+        for (glm::vec3 w :
+             {c.position + go->GetTransform()->Forward() * 5.0f + glm::vec3(0.3f, -0.2f, 0.1f),
+              c.position + go->GetTransform()->Forward() * 12.0f + go->GetTransform()->Up() * 1.5f}) {
             ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(w)), w, 2e-3f);
         }
         DestroyImmediate(go);

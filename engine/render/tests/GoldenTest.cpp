@@ -44,7 +44,8 @@ std::unique_ptr<Mesh> MakeBar(float width, float height, int segments) {
     }
     for (int s = 0; s < segments; ++s) {
         for (int k = 0; k < 4; ++k) {
-            auto a = static_cast<std::uint32_t>(s * 4 + k), b = static_cast<std::uint32_t>(s * 4 + (k + 1) % 4);
+            auto a = static_cast<std::uint32_t>(s * 4 + k),
+                 b = static_cast<std::uint32_t>(s * 4 + (k + 1) % 4);
             // Clockwise seen from outside: lower a, upper a, upper b.
             idx.insert(idx.end(), {a, b + 4, a + 4, a, b, b + 4});
         }
@@ -55,7 +56,8 @@ std::unique_ptr<Mesh> MakeBar(float width, float height, int segments) {
     m->SetTriangles(std::move(idx));
     m->RecalculateNormals();
     m->SetBoneWeights(std::move(w));
-    m->SetBindPoses({glm::mat4(1.0f), glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, height / 2, 0)))});
+    m->SetBindPoses(
+        {glm::mat4(1.0f), glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, height / 2, 0)))});
     return m;
 }
 
@@ -67,7 +69,8 @@ std::unique_ptr<Mesh> MakeShapeGrid(int n) {
     std::vector<std::uint32_t> idx;
     for (int y = 0; y <= n; ++y) {
         for (int x = 0; x <= n; ++x) {
-            float fx = static_cast<float>(x) / static_cast<float>(n), fy = static_cast<float>(y) / static_cast<float>(n);
+            float fx = static_cast<float>(x) / static_cast<float>(n),
+                  fy = static_cast<float>(y) / static_cast<float>(n);
             v.push_back({fx - 0.5f, fy - 0.5f, 0});
             uv.push_back({fx, fy});
             float lift = fy * fy * 0.6f;

@@ -20,7 +20,9 @@ using namespace engine;
 using namespace engine::render::testing;
 
 namespace {
-glm::ivec3 Rgb(const glm::ivec4& c) { return {c.r, c.g, c.b}; }
+glm::ivec3 Rgb(const glm::ivec4& c) {
+    return {c.r, c.g, c.b};
+}
 
 // Multiplies the picture by a colour through a material.
 class TintEffect : public CameraEffect {
@@ -113,12 +115,14 @@ TEST_F(RenderTest, CullingMaskLeavesOutALayer) {
 }
 
 TEST_F(RenderTest, CameraIntoRenderTextureReadsBackToTheCpu) {
-    auto* rt = static_cast<RenderTexture*>(World::Current().AdoptAsset(std::make_unique<RenderTexture>(32, 16)));
+    auto* rt =
+        static_cast<RenderTexture*>(World::Current().AdoptAsset(std::make_unique<RenderTexture>(32, 16)));
     auto* camGo = MakeCamera({0, 0, -3}, {0, 0, 0}, {0, 0.5f, 0, 1});
     auto* cam = camGo->GetComponent<Camera>();
     cam->SetTargetTexture(rt);
     cam->SetEnabled(false);  // drawn only when asked
-    MakeMeshObject("Quad", Keep(Mesh::CreateQuad(0.5f, 0.5f)), MakeMaterial("Unlit", {1, 0, 1, 1}), {0, 0, 0});
+    MakeMeshObject("Quad", Keep(Mesh::CreateQuad(0.5f, 0.5f)), MakeMaterial("Unlit", {1, 0, 1, 1}),
+                   {0, 0, 0});
     EXPECT_FALSE(rt->IsCreated());
     cam->Render();
     EXPECT_TRUE(rt->IsCreated());
@@ -166,8 +170,10 @@ out vec4 o_Color;
 void main() { o_Color = vec4(texture(_CameraDepthTexture, v_UV).r, texture(_MainTex, v_UV).r, 0.0, 1.0); }
 )");
     ASSERT_NE(depthShader, nullptr);
-    depthView->material = static_cast<Material*>(World::Current().AdoptAsset(std::make_unique<Material>(depthShader)));
-    MakeMeshObject("Near", Keep(Mesh::CreateQuad(0.4f, 0.4f)), MakeMaterial("Unlit", {1, 1, 1, 1}), {-0.35f, 0, 0});
+    depthView->material =
+        static_cast<Material*>(World::Current().AdoptAsset(std::make_unique<Material>(depthShader)));
+    MakeMeshObject("Near", Keep(Mesh::CreateQuad(0.4f, 0.4f)), MakeMaterial("Unlit", {1, 1, 1, 1}),
+                   {-0.35f, 0, 0});
 
     cam->AddDepthTextureMode(DepthTextureMode::Depth);
     auto px = DrawFrame();

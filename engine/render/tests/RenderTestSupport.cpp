@@ -34,7 +34,8 @@ std::vector<std::uint8_t> RenderTest::DrawFrame() {
 }
 
 glm::ivec4 RenderTest::PixelAt(const std::vector<std::uint8_t>& rgba, int x, int y) const {
-    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -48,7 +49,8 @@ Material* RenderTest::MakeMaterial(const char* shader, const glm::vec4& color) {
     return static_cast<Material*>(World::Current().AdoptAsset(std::move(m)));
 }
 
-GameObject* RenderTest::MakeCamera(const glm::vec3& position, const glm::vec3& euler, const glm::vec4& background) {
+GameObject* RenderTest::MakeCamera(const glm::vec3& position, const glm::vec3& euler,
+                                   const glm::vec4& background) {
     auto* go = GameObject::Create("Camera");
     go->GetTransform()->SetPosition(position);
     go->GetTransform()->SetEulerAngles(euler);
@@ -58,8 +60,9 @@ GameObject* RenderTest::MakeCamera(const glm::vec3& position, const glm::vec3& e
     return go;
 }
 
-GameObject* RenderTest::MakeMeshObject(const char* name, Mesh* mesh, Material* material, const glm::vec3& position,
-                                       const glm::vec3& euler, const glm::vec3& scale) {
+GameObject* RenderTest::MakeMeshObject(const char* name, Mesh* mesh, Material* material,
+                                       const glm::vec3& position, const glm::vec3& euler,
+                                       const glm::vec3& scale) {
     auto* go = GameObject::Create(name);
     go->GetTransform()->SetPosition(position);
     go->GetTransform()->SetEulerAngles(euler);
@@ -73,13 +76,13 @@ namespace {
 void WritePng(const std::filesystem::path& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
     std::filesystem::create_directories(path.parent_path());
     auto bytes = PngCodec::Encode(w, h, 4, rgba);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 }  // namespace
 
-void ExpectMatchesGolden(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba,
-                         int tolerance, int maxBadPixels) {
+void ExpectMatchesGolden(const std::string& name, int width, int height,
+                         const std::vector<std::uint8_t>& rgba, int tolerance, int maxBadPixels) {
     std::filesystem::path golden = std::filesystem::path(MIROVA_TEST_DATA_DIR) / "golden" / (name + ".png");
     const char* update = std::getenv("MIROVA_UPDATE_GOLDENS");
     if (update && std::string(update) == "1") {
@@ -106,8 +109,8 @@ void ExpectMatchesGolden(const std::string& name, int width, int height, const s
     if (bad > maxBadPixels) {
         auto out = std::filesystem::path(MIROVA_BINARY_DIR) / "golden-failures" / (name + ".png");
         WritePng(out, width, height, rgba);
-        ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tolerance << " (worst " << worst
-                      << "); the actual image is at " << out;
+        ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tolerance << " (worst "
+                      << worst << "); the actual image is at " << out;
     }
 }
 

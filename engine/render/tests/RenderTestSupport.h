@@ -30,9 +30,11 @@ protected:
     // Objects owned by the World.
     Mesh* Keep(std::unique_ptr<Mesh> mesh);
     Material* MakeMaterial(const char* shader, const glm::vec4& color);
-    GameObject* MakeCamera(const glm::vec3& position, const glm::vec3& eulerDegrees, const glm::vec4& background);
+    GameObject* MakeCamera(const glm::vec3& position, const glm::vec3& eulerDegrees,
+                           const glm::vec4& background);
     GameObject* MakeMeshObject(const char* name, Mesh* mesh, Material* material, const glm::vec3& position,
-                               const glm::vec3& eulerDegrees = glm::vec3(0), const glm::vec3& scale = glm::vec3(1));
+                               const glm::vec3& eulerDegrees = glm::vec3(0),
+                               const glm::vec3& scale = glm::vec3(1));
 
     int width_ = 0, height_ = 0;
 
@@ -47,7 +49,7 @@ private:
 // (edges rasterise slightly differently between driver versions).
 // MIROVA_UPDATE_GOLDENS=1 writes the golden instead of comparing. On a
 // mismatch the actual image is written to <build>/golden-failures/<name>.png.
-void ExpectMatchesGolden(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba,
-                         int tolerance = 10, int maxBadPixels = 16);
+void ExpectMatchesGolden(const std::string& name, int width, int height,
+                         const std::vector<std::uint8_t>& rgba, int tolerance = 10, int maxBadPixels = 16);
 
 }  // namespace engine::render::testing

@@ -26,7 +26,8 @@ protected:
         return canvas;
     }
     // An element of `size` pixels centred at `position` from its parent's centre.
-    static RectTransform* Box(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+    static RectTransform* Box(const std::string& name, Transform* parent, glm::vec2 position,
+                              glm::vec2 size) {
         auto* rt = GameObject::Create(name, parent)->AddComponent<RectTransform>();
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetPivot({0.5f, 0.5f});
@@ -43,7 +44,8 @@ TEST_F(UiDrawTest, GoldenJapaneseTextLine) {
     Start(256, 64);
     MakeCamera({0, 0, 0}, {0, 0, 0}, {1, 1, 1, 1});
     Canvas* canvas = MakeCanvas("Canvas", 0);
-    auto* text = Box("Label", canvas->GetTransform(), {0, 0}, {256, 64})->GetGameObject()->AddComponent<Text>();
+    auto* text =
+        Box("Label", canvas->GetTransform(), {0, 0}, {256, 64})->GetGameObject()->AddComponent<Text>();
     ASSERT_NE(Font::Default(), nullptr) << "no font installed (fonts-noto-cjk)";
     text->SetText("日本語のテキスト表示");
     text->SetFontSize(24);
@@ -68,7 +70,7 @@ TEST_F(UiDrawTest, GoldenNineSlicedSpriteKeepsItsBorders) {
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
             bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
-            std::array<std::uint8_t, 4> c = edgeX && edgeY ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
+            std::array<std::uint8_t, 4> c = edgeX && edgeY   ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
                                             : edgeX || edgeY ? std::array<std::uint8_t, 4>{255, 255, 0, 255}
                                                              : std::array<std::uint8_t, 4>{0, 0, 255, 255};
             tex->SetPixel(x, y, c);
@@ -77,7 +79,8 @@ TEST_F(UiDrawTest, GoldenNineSlicedSpriteKeepsItsBorders) {
     Sprite* sprite = Sprite::Create(tex, Rect{0, 0, 12, 12}, {0.5f, 0.5f}, 100.0f, glm::vec4(4));
     ASSERT_NE(sprite, nullptr);
     Canvas* canvas = MakeCanvas("Canvas", 0);
-    auto* image = Box("Panel", canvas->GetTransform(), {0, 0}, {100, 60})->GetGameObject()->AddComponent<Image>();
+    auto* image =
+        Box("Panel", canvas->GetTransform(), {0, 0}, {100, 60})->GetGameObject()->AddComponent<Image>();
     image->SetSprite(sprite);
     image->SetType(Image::Type::Sliced);
     auto px = DrawFrame();
@@ -89,7 +92,7 @@ TEST_F(UiDrawTest, GoldenNineSlicedSpriteKeepsItsBorders) {
     EXPECT_EQ(Rgb(PixelAt(px, 60, 35)), glm::ivec3(255, 255, 0));  // stretched top edge
     EXPECT_EQ(Rgb(PixelAt(px, 60, 64)), glm::ivec3(0, 0, 255));    // stretched centre
     EXPECT_EQ(Rgb(PixelAt(px, 112, 92)), glm::ivec3(255, 0, 0));
-    EXPECT_EQ(Rgb(PixelAt(px, 10, 64)), glm::ivec3(0, 0, 0));      // outside
+    EXPECT_EQ(Rgb(PixelAt(px, 10, 64)), glm::ivec3(0, 0, 0));  // outside
 }
 
 TEST_F(UiDrawTest, CanvasesDrawOverTheSceneInSortOrder) {
@@ -102,11 +105,11 @@ TEST_F(UiDrawTest, CanvasesDrawOverTheSceneInSortOrder) {
     auto* red = Box("Red", bottom->GetTransform(), {10, 0}, {40, 40})->GetGameObject()->AddComponent<Image>();
     red->SetColor({1, 0, 0, 0.5f});
     auto px = DrawFrame();
-    EXPECT_EQ(Rgb(PixelAt(px, 64, 64)), glm::ivec3(0, 255, 0));    // both: the top canvas wins
-    auto half = Rgb(PixelAt(px, 90, 64));                           // red only, half over the blue scene
+    EXPECT_EQ(Rgb(PixelAt(px, 64, 64)), glm::ivec3(0, 255, 0));  // both: the top canvas wins
+    auto half = Rgb(PixelAt(px, 90, 64));                        // red only, half over the blue scene
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_NEAR(half.b, 127, 2);
-    EXPECT_EQ(Rgb(PixelAt(px, 5, 5)), glm::ivec3(0, 0, 255));       // no UI: the camera's picture
+    EXPECT_EQ(Rgb(PixelAt(px, 5, 5)), glm::ivec3(0, 0, 255));  // no UI: the camera's picture
     EXPECT_EQ(Renderer().LastFrameStats().canvases, 2);
 
     bottom->SetSortingOrder(20);
