@@ -1,5 +1,7 @@
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -353,8 +355,18 @@ void GpuResources::BindBones(const std::vector<glm::mat4>& matrices) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std::string>& defines,
+GpuProgram* GpuResources::GetProgram(const Shader& shader, const std::vector<std::string>& requested,
                                      bool outline) {
+    // Keywords become #defines: only identifiers pass, so a keyword can
+    // never change the program's text; sorted, so one variant is one key.
+    std::vector<std::string> defines;
+    for (const auto& d : requested) {
+        bool ok = !d.empty() && d.size() <= 64 && !std::isdigit(static_cast<unsigned char>(d[0]));
+        for (char c : d) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        if (ok) defines.push_back(d);
+    }
+    std::sort(defines.begin(), defines.end());
+    defines.erase(std::unique(defines.begin(), defines.end()), defines.end());
     std::string key = shader.Name() + (outline ? "#outline" : "");
     for (auto& d : defines) key += "|" + d;
     auto it = programs_.find(key);

@@ -322,3 +322,16 @@ TEST_F(RenderTest, BrokenMeshesAreSkippedWithOneErrorAndMissingBonesHoldStill) {
     DestroyImmediate(bone);
     EXPECT_EQ(here(DrawFrame()), glm::ivec3(0, 255, 0));
 }
+
+TEST_F(RenderTest, KeywordsThatAreNotIdentifiersNeverReachTheShaderText) {
+    auto* cam = MakeCamera({0, 0, -2}, {0, 0, 0}, {0, 0, 0, 1})->GetComponent<Camera>();
+    Material* mat = MakeMaterial("Unlit", {0, 1, 0, 1});
+    mat->EnableKeyword("FOO\nvoid main() {}");
+    mat->EnableKeyword("GOOD_ONE");
+    MakeMeshObject("Quad", Keep(Mesh::CreateQuad(1, 1)), mat, {0, 0, 0});
+    glm::vec3 s = cam->WorldToScreenPoint({0, 0, 0});
+    auto px = DrawFrame();
+    EXPECT_EQ(Rgb(PixelAt(px, static_cast<int>(s.x), height_ - 1 - static_cast<int>(s.y))),
+              glm::ivec3(0, 255, 0));
+    EXPECT_EQ(App().Logs().Count(LogLevel::Error, "does not compile"), 0);
+}
