@@ -21,6 +21,10 @@ std::optional<Fault> FaultTable::Take(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = faults_.find(path);
     if (it == faults_.end()) return std::nullopt;
+    if (it->second.skip > 0) {
+        --it->second.skip;
+        return std::nullopt;
+    }
     Fault fault = it->second;
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     return fault;

@@ -79,7 +79,8 @@ std::optional<std::string> FormField(const httplib::Request& req, const char* na
 // The external account's subject: the "sub" of the profile, else of the ID token's payload.
 std::optional<std::string> ExternalSubject(const std::string& idToken, const std::string& userInfo) {
     auto subOf = [](const json& j) -> std::optional<std::string> {
-        if (j.is_object() && j.contains("sub") && j["sub"].is_string() && !j["sub"].get<std::string>().empty()) {
+        if (j.is_object() && j.contains("sub") && j["sub"].is_string() &&
+            !j["sub"].get<std::string>().empty()) {
             return j["sub"].get<std::string>();
         }
         return std::nullopt;
@@ -89,7 +90,8 @@ std::optional<std::string> ExternalSubject(const std::string& idToken, const std
     const auto second = first == std::string::npos ? first : idToken.find('.', first + 1);
     if (second == std::string::npos) return std::nullopt;
     try {
-        const auto payload = engine::crypto::Base64UrlDecode(std::string_view(idToken).substr(first + 1, second - first - 1));
+        const auto payload =
+            engine::crypto::Base64UrlDecode(std::string_view(idToken).substr(first + 1, second - first - 1));
         return subOf(json::parse(std::string(payload.begin(), payload.end()), nullptr, false));
     } catch (const std::exception&) {
         return std::nullopt;
@@ -142,7 +144,7 @@ struct SandboxServer::Impl {
         std::string body = res.body;
         if (body.size() < 2) body.append(2 - body.size(), ' ');
         const std::string type = res.has_header("Content-Type") ? res.get_header_value("Content-Type")
-                                                                 : std::string("application/octet-stream");
+                                                                : std::string("application/octet-stream");
         res.headers.erase("Content-Type");
         res.body.clear();
         const std::string sent = body.substr(0, body.size() / 2);
@@ -155,7 +157,8 @@ struct SandboxServer::Impl {
 
     // Every route goes through here: recording, the test's faults, failures as JSON.
     Handler Wrap(Handler handler, bool record = true) {
-        return [this, handler = std::move(handler), record](const httplib::Request& req, httplib::Response& res) {
+        return [this, handler = std::move(handler), record](const httplib::Request& req,
+                                                            httplib::Response& res) {
             if (record) Record(req);
             const auto fault = record ? owner.faults_.Take(req.path) : std::nullopt;
             if (fault && fault->delayMs > 0 && !Sleep(fault->delayMs)) {
@@ -178,7 +181,8 @@ struct SandboxServer::Impl {
             }
             if (fault && fault->truncate) Truncate(res);
             if (Options().logRequests) {
-                std::fprintf(stderr, "sandbox: %s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+                std::fprintf(stderr, "sandbox: %s %s -> %d\n", req.method.c_str(), req.path.c_str(),
+                             res.status);
             }
         };
     }
@@ -232,7 +236,8 @@ struct SandboxServer::Impl {
     }
 
     json RegisteredReply(const IssuedPair& pair, const std::string& session) {
-        return json{{"message", "ok"}, {"login_id", pair.id}, {"login_token", pair.token}, {"session", session}};
+        return json{
+            {"message", "ok"}, {"login_id", pair.id}, {"login_token", pair.token}, {"session", session}};
     }
 
     // --- provisioning --------------------------------------------------------------------
@@ -258,12 +263,14 @@ struct SandboxServer::Impl {
     void Routes() {
         http.set_payload_max_length(kMaxPayload);
 
-        http.Get(R"(/Provisioning/([^/]+)\.json)", Wrap([this](const httplib::Request& req, httplib::Response& res) {
+        http.Get(R"((?:/storage)?/Provisioning/([^/]+)\.json)",
+                 Wrap([this](const httplib::Request& req, httplib::Response& res) {
                      auto text = ProvisioningFor(req.matches[1]);
                      if (!text) return Message(res, 404, "no such provisioning key");
                      res.set_content(*text, "application/json");
                  }));
-        http.Get("/api/get/provisioningURL", Wrap([this](const httplib::Request& req, httplib::Response& res) {
+        http.Get("/api/get/provisioningURL",
+                 Wrap([this](const httplib::Request& req, httplib::Response& res) {
                      if (!CommonHeaders(req, res)) return;
                      auto text = ProvisioningFor(req.get_header_value("X-mirova-key"));
                      if (!text) return Message(res, 400, "X-mirova-key is missing or not a key");
@@ -279,7 +286,8 @@ struct SandboxServer::Impl {
                      if (who.caller == Caller::None) {
                          pair = owner.users_->CreateAnonymous();
                      } else {
-                         pair = {who.auth.user.anonymousId, owner.users_->RotateAnonymousToken(who.auth.user.rowId)};
+                         pair = {who.auth.user.anonymousId,
+                                 owner.users_->RotateAnonymousToken(who.auth.user.rowId)};
                      }
                      Reply(res, 200, {{"message", "ok"}, {"login_id", pair.id}, {"login_token", pair.token}});
                  }));
@@ -291,7 +299,8 @@ struct SandboxServer::Impl {
                 const auto idToken = FormField(req, "id_token");
                 const auto jwks = FormField(req, "jwks");
                 const auto userInfo = FormField(req, "user_info");
-                if (!idToken || !jwks || !userInfo || idToken->empty() || jwks->empty() || userInfo->empty()) {
+                if (!idToken || !jwks || !userInfo || idToken->empty() || jwks->empty() ||
+                    userInfo->empty()) {
                     return Message(res, 400, "id_token, jwks and user_info are required");
                 }
                 if (needsBirthdate && FormField(req, "birthdate").value_or("").empty()) {
@@ -353,19 +362,22 @@ struct SandboxServer::Impl {
         http.Get("/api/characterAssets", Wrap([this](const httplib::Request& req, httplib::Response& res) {
                      if (!Require(req, res)) return;
                      const std::string avatar = req.get_header_value("X-mirova-avatar-id");
-                     if (!IsDigits(avatar, 9)) return Message(res, 400, "X-mirova-avatar-id must be a number");
+                     if (!IsDigits(avatar, 9))
+                         return Message(res, 400, "X-mirova-avatar-id must be a number");
                      Reply(res, 200, {{"message", "ok"}, {"avatar_id", avatar}});
                  }));
 
         // News need no login (a device without one sends empty values), but wrong credentials fail.
         http.Get("/api/news", Wrap([this](const httplib::Request& req, httplib::Response& res) {
                      if (!CommonHeaders(req, res)) return;
-                     if (Identify(req).caller == Caller::Invalid) return Message(res, 401, "unknown credentials");
+                     if (Identify(req).caller == Caller::Invalid)
+                         return Message(res, 401, "unknown credentials");
                      json news = json::array();
                      if (!Options().dataDir.empty()) {
                          if (auto text = ReadSmallFile(Options().dataDir / "news.json")) {
                              const json file = json::parse(*text);
-                             for (const auto& entry : file.at("news")) news.push_back(NewsEntryForWire(entry));
+                             for (const auto& entry : file.at("news"))
+                                 news.push_back(NewsEntryForWire(entry));
                          }
                      }
                      Reply(res, 200, {{"message", "ok"}, {"news", news}});
@@ -398,37 +410,37 @@ struct SandboxServer::Impl {
     }
 
     void ControlRoutes() {
-        http.Post("/_control/fault", Wrap(
-                                         [this](const httplib::Request& req, httplib::Response& res) {
-                                             if (!FromLoopback(req, res)) return;
-                                             const json j = json::parse(req.body, nullptr, false);
-                                             if (!j.is_object() || !j.contains("path") || !j["path"].is_string() ||
-                                                 j["path"].get<std::string>().empty() ||
-                                                 j["path"].get<std::string>().front() != '/') {
-                                                 return Message(res, 400, "path (starting with /) is required");
-                                             }
-                                             Fault f;
-                                             try {
-                                                 f.status = j.value("status", 0);
-                                                 f.delayMs = j.value("delayMs", 0);
-                                                 f.truncate = j.value("truncate", false);
-                                                 f.times = j.value("times", -1);
-                                                 if (j.contains("body")) {
-                                                     f.body = j["body"].is_string() ? j["body"].get<std::string>()
-                                                                                    : j["body"].dump();
-                                                 }
-                                             } catch (const json::exception&) {
-                                                 return Message(res, 400, "bad fault fields");
-                                             }
-                                             if ((f.status != 0 && (f.status < 100 || f.status > 599)) ||
-                                                 f.delayMs < 0 || f.delayMs > FaultTable::kMaxDelayMs ||
-                                                 f.times == 0 || f.times < -1) {
-                                                 return Message(res, 400, "fault out of range");
-                                             }
-                                             owner.faults_.Set(j["path"].get<std::string>(), f);
-                                             Message(res, 200, "ok");
-                                         },
-                                         false));
+        http.Post(
+            "/_control/fault",
+            Wrap(
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    if (!FromLoopback(req, res)) return;
+                    const json j = json::parse(req.body, nullptr, false);
+                    if (!j.is_object() || !j.contains("path") || !j["path"].is_string() ||
+                        j["path"].get<std::string>().empty() || j["path"].get<std::string>().front() != '/') {
+                        return Message(res, 400, "path (starting with /) is required");
+                    }
+                    Fault f;
+                    try {
+                        f.status = j.value("status", 0);
+                        f.delayMs = j.value("delayMs", 0);
+                        f.truncate = j.value("truncate", false);
+                        f.times = j.value("times", -1);
+                        f.skip = j.value("skip", 0);
+                        if (j.contains("body")) {
+                            f.body = j["body"].is_string() ? j["body"].get<std::string>() : j["body"].dump();
+                        }
+                    } catch (const json::exception&) {
+                        return Message(res, 400, "bad fault fields");
+                    }
+                    if ((f.status != 0 && (f.status < 100 || f.status > 599)) || f.delayMs < 0 ||
+                        f.delayMs > FaultTable::kMaxDelayMs || f.times == 0 || f.times < -1 || f.skip < 0) {
+                        return Message(res, 400, "fault out of range");
+                    }
+                    owner.faults_.Set(j["path"].get<std::string>(), f);
+                    Message(res, 200, "ok");
+                },
+                false));
         http.Delete("/_control/fault", Wrap(
                                            [this](const httplib::Request& req, httplib::Response& res) {
                                                if (!FromLoopback(req, res)) return;
@@ -465,7 +477,8 @@ struct SandboxServer::Impl {
 
 SandboxServer::SandboxServer(SandboxOptions options)
     : options_(std::move(options)), users_(std::make_unique<UserStore>(options_.database)) {
-    if (options_.assetsBase.empty() || options_.assetsBase.front() != '/' || options_.assetsBase.back() == '/' ||
+    if (options_.assetsBase.empty() || options_.assetsBase.front() != '/' ||
+        options_.assetsBase.back() == '/' ||
         options_.assetsBase.find_first_of("()[]{}.*+?^$|\\") != std::string::npos) {
         throw std::runtime_error("the assets base must look like /assets");
     }
@@ -473,7 +486,9 @@ SandboxServer::SandboxServer(SandboxOptions options)
     impl_->Routes();
 }
 
-SandboxServer::~SandboxServer() { Stop(); }
+SandboxServer::~SandboxServer() {
+    Stop();
+}
 
 int SandboxServer::Start() {
     if (port_ != 0) return port_;
@@ -518,7 +533,9 @@ void SandboxServer::Stop() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-std::string SandboxServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string SandboxServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<ReceivedRequest> SandboxServer::Requests() const {
     std::lock_guard lock(impl_->mutex);

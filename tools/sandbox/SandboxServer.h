@@ -12,13 +12,13 @@
 namespace sandbox {
 
 struct SandboxOptions {
-    int port = 0;                       // 0: any free port
-    std::string database = ":memory:";  // SQLite file of users, tokens and sessions
-    std::filesystem::path dataDir;      // news.json, Provisioning/<key>.json (both optional)
-    std::filesystem::path assetsDir;    // a static tree to serve; empty: none
+    int port = 0;                        // 0: any free port
+    std::string database = ":memory:";   // SQLite file of users, tokens and sessions
+    std::filesystem::path dataDir;       // news.json, Provisioning/<key>.json (both optional)
+    std::filesystem::path assetsDir;     // a static tree to serve; empty: none
     std::string assetsBase = "/assets";  // where the tree appears in the URL space
-    int provisioningType = 0;           // of the provisioning record made when no file is given
-    bool logRequests = true;            // one line per request on stderr (method, path, status)
+    int provisioningType = 0;            // of the provisioning record made when no file is given
+    bool logRequests = true;             // one line per request on stderr (method, path, status)
 };
 
 // A request as the sandbox received it, for tests that check what the app sent.

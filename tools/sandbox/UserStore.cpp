@@ -45,7 +45,8 @@ public:
     }
     std::string Text(int column) const {
         const auto* p = sqlite3_column_text(stmt_, column);
-        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, column)) : std::string();
+        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, column))
+                 : std::string();
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -81,7 +82,8 @@ UserRecord ReadUser(const Statement& s) {
 }  // namespace
 
 UserStore::UserStore(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -89,20 +91,24 @@ UserStore::UserStore(const std::string& file) {
         throw std::runtime_error("cannot open user database " + file + ": " + why);
     }
     Exec("PRAGMA foreign_keys = ON");
-    Exec("CREATE TABLE IF NOT EXISTS users ("
-         " id INTEGER PRIMARY KEY,"
-         " anonymous_id TEXT NOT NULL UNIQUE,"
-         " anonymous_token_digest TEXT NOT NULL,"
-         " login_id TEXT UNIQUE,"
-         " login_token_digest TEXT,"
-         " account_type INTEGER NOT NULL DEFAULT 0,"
-         " external_subject TEXT UNIQUE)");
-    Exec("CREATE TABLE IF NOT EXISTS sessions ("
-         " digest TEXT PRIMARY KEY,"
-         " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS users ("
+        " id INTEGER PRIMARY KEY,"
+        " anonymous_id TEXT NOT NULL UNIQUE,"
+        " anonymous_token_digest TEXT NOT NULL,"
+        " login_id TEXT UNIQUE,"
+        " login_token_digest TEXT,"
+        " account_type INTEGER NOT NULL DEFAULT 0,"
+        " external_subject TEXT UNIQUE)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS sessions ("
+        " digest TEXT PRIMARY KEY,"
+        " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE)");
 }
 
-UserStore::~UserStore() { sqlite3_close(db_); }
+UserStore::~UserStore() {
+    sqlite3_close(db_);
+}
 
 void UserStore::Exec(const char* sql) {
     char* error = nullptr;
@@ -117,7 +123,9 @@ std::string UserStore::Digest(std::string_view secret) {
     return engine::crypto::Sha256Hex(engine::crypto::AsBytes(secret));
 }
 
-std::string UserStore::NewSecret() const { return engine::crypto::ToHex(engine::crypto::RandomBytes(32)); }
+std::string UserStore::NewSecret() const {
+    return engine::crypto::ToHex(engine::crypto::RandomBytes(32));
+}
 
 IssuedPair UserStore::CreateAnonymous() {
     std::lock_guard lock(mutex_);
@@ -176,7 +184,8 @@ IssuedPair UserStore::LinkExternal(std::int64_t rowId, std::string_view subject,
             }
         }
         if (target == rowId) {
-            Statement clear(db_, "UPDATE users SET external_subject = NULL WHERE external_subject = ? AND id != ?");
+            Statement clear(
+                db_, "UPDATE users SET external_subject = NULL WHERE external_subject = ? AND id != ?");
             clear.Bind(1, subject).Bind(2, rowId).Step();
             Statement self(db_, "SELECT IFNULL(login_id, '') FROM users WHERE id = ?");
             self.Bind(1, rowId);
@@ -185,9 +194,10 @@ IssuedPair UserStore::LinkExternal(std::int64_t rowId, std::string_view subject,
             if (loginId.empty()) loginId = "user-" + engine::crypto::ToHex(engine::crypto::RandomBytes(12));
         }
         IssuedPair pair{loginId, NewSecret()};
-        Statement up(db_,
-                     "UPDATE users SET login_id = ?, login_token_digest = ?, external_subject = ?, account_type = ? "
-                     "WHERE id = ?");
+        Statement up(
+            db_,
+            "UPDATE users SET login_id = ?, login_token_digest = ?, external_subject = ?, account_type = ? "
+            "WHERE id = ?");
         up.Bind(1, pair.id)
             .Bind(2, Digest(pair.token))
             .Bind(3, subject)

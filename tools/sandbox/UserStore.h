@@ -55,7 +55,8 @@ public:
     // Links the external account. When another registered user already owns that external
     // account, that user's login is handed over (a takeover on a new device); otherwise the caller
     // becomes (or stays) registered. Returns the registered pair with a fresh token.
-    IssuedPair LinkExternal(std::int64_t rowId, std::string_view subject, std::int64_t* resultRowId = nullptr);
+    IssuedPair LinkExternal(std::int64_t rowId, std::string_view subject,
+                            std::int64_t* resultRowId = nullptr);
     // Drops the external link; the registered login stays. False when the user had none.
     bool UnlinkExternal(std::int64_t rowId);
     // Forgets the registered login, its link and its sessions; the anonymous pair stays valid.

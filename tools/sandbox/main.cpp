@@ -13,7 +13,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: sandbox [--port N] [--db FILE] [--data DIR] [--assets DIR] [--assets-base /PATH]\n"
                  "               [--provisioning-type N] [--quiet]\n"
-                 "  --port 0 (the default) takes a free port; the chosen one is printed.\n"
+                 "  --port defaults to 8780; --port 0 takes a free port. The port is printed.\n"
                  "  --db defaults to an in-memory database; --data to the sandbox's sample data.\n";
 }
 
@@ -33,6 +33,8 @@ bool ParseInt(std::string_view text, int lo, int hi, int& out) {
 
 int main(int argc, char** argv) {
     sandbox::SandboxOptions options;
+    // The port the app's development settings name; --port 0 takes any free one.
+    options.port = 8780;
 #ifdef SANDBOX_DEFAULT_DATA_DIR
     options.dataDir = SANDBOX_DEFAULT_DATA_DIR;
 #endif

@@ -24,11 +24,12 @@ TEST(AssetTreeTest, ServesFilesInsideAndRefusesEverythingElse) {
         const char* path;
         const char* why;
     };
-    for (const Case& c : {Case{"../secret.txt", "parent segment"}, Case{"Android/../../secret.txt", "parent inside"},
-                          Case{"/etc/passwd", "absolute"}, Case{"Android", "a folder"}, Case{"", "empty"},
-                          Case{"Android//bundle.bin", "empty segment"}, Case{"./Android/bundle.bin", "dot segment"},
-                          Case{"Android\\bundle.bin", "backslash"}, Case{"link.txt", "link leading outside"},
-                          Case{"up/secret.txt", "folder link leading outside"}, Case{"missing.bin", "no such file"}}) {
+    for (const Case& c :
+         {Case{"../secret.txt", "parent segment"}, Case{"Android/../../secret.txt", "parent inside"},
+          Case{"/etc/passwd", "absolute"}, Case{"Android", "a folder"}, Case{"", "empty"},
+          Case{"Android//bundle.bin", "empty segment"}, Case{"./Android/bundle.bin", "dot segment"},
+          Case{"Android\\bundle.bin", "backslash"}, Case{"link.txt", "link leading outside"},
+          Case{"up/secret.txt", "folder link leading outside"}, Case{"missing.bin", "no such file"}}) {
         EXPECT_FALSE(tree.Resolve(c.path)) << c.why << ": " << c.path;
     }
     EXPECT_FALSE(tree.Resolve(std::string("Android/bundle.bin\0x", 20))) << "NUL";

@@ -123,7 +123,8 @@ TEST_F(SandboxServerTest, LinkLoginUnlinkAndDeleteTheRegisteredLogin) {
     const IssuedPair login{reg["login_id"], reg["login_token"]};
     const std::string session = reg["session"];
     EXPECT_FALSE(session.empty());
-    EXPECT_EQ(Json(client_->Get("/api/user/info", ApiHeaders(login.id, login.token, session)))["account_type"], 2);
+    EXPECT_EQ(
+        Json(client_->Get("/api/user/info", ApiHeaders(login.id, login.token, session)))["account_type"], 2);
 
     // Login refreshes token and session; the old token stops working.
     const auto again = Json(client_->Get("/api/login", ApiHeaders(login.id, login.token, session)));
@@ -152,8 +153,8 @@ TEST_F(SandboxServerTest, ConnectNeedsEveryFieldAndASubject) {
                                               {"jwks", "{}", "", ""},
                                               {"user_info", "{}", "", ""}};
     EXPECT_EQ(client_->Post("/api/user", ApiHeaders(anon.id, anon.token), noSubject)->status, 400);
-    httplib::MultipartFormDataItems noBirthdate{{"id_token", "x", "", ""}, {"jwks", "{}", "", ""},
-                                                {"user_info", R"({"sub":"s"})", "", ""}};
+    httplib::MultipartFormDataItems noBirthdate{
+        {"id_token", "x", "", ""}, {"jwks", "{}", "", ""}, {"user_info", R"({"sub":"s"})", "", ""}};
     EXPECT_EQ(client_->Post("/api/user", ApiHeaders(anon.id, anon.token), noBirthdate)->status, 400);
     EXPECT_EQ(client_->Post("/api/create/user", ApiHeaders(anon.id, anon.token), noBirthdate)->status, 200);
 
@@ -169,12 +170,19 @@ TEST_F(SandboxServerTest, ConnectNeedsEveryFieldAndASubject) {
 }
 
 TEST_F(SandboxServerTest, FaultsAnswerWithStatusBodyDelayOrACutBody) {
-    Fault({{"path", "/api/news"}, {"status", 502}, {"body", {{"message", "定期メンテナンス中です"}}}, {"times", 1}});
+    Fault({{"path", "/api/news"},
+           {"status", 502},
+           {"body", {{"message", "定期メンテナンス中です"}}},
+           {"times", 1}});
     auto r = client_->Get("/api/news", ApiHeaders());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 502);
     EXPECT_EQ(Json(r)["message"], "定期メンテナンス中です");
     EXPECT_EQ(client_->Get("/api/news", ApiHeaders())->status, 200) << "a fault for one request is used up";
+    Fault({{"path", "/api/news"}, {"status", 500}, {"skip", 1}, {"times", 1}});
+    EXPECT_EQ(client_->Get("/api/news", ApiHeaders())->status, 200) << "skipped";
+    EXPECT_EQ(client_->Get("/api/news", ApiHeaders())->status, 500);
+    EXPECT_EQ(client_->Get("/api/news", ApiHeaders())->status, 200);
 
     Fault({{"path", "/api/news"}, {"truncate", true}});
     auto cut = client_->Get("/api/news", ApiHeaders());
@@ -192,7 +200,8 @@ TEST_F(SandboxServerTest, FaultsAnswerWithStatusBodyDelayOrACutBody) {
 
     for (const json& bad : {json{{"status", 500}}, json{{"path", "x"}}, json{{"path", "/a"}, {"status", 42}},
                             json{{"path", "/a"}, {"delayMs", 600000}}, json{{"path", "/a"}, {"times", 0}}}) {
-        EXPECT_EQ(client_->Post("/_control/fault", bad.dump(), "application/json")->status, 400) << bad.dump();
+        EXPECT_EQ(client_->Post("/_control/fault", bad.dump(), "application/json")->status, 400)
+            << bad.dump();
     }
 }
 
@@ -218,10 +227,12 @@ TEST_F(SandboxServerTest, ProvisioningIsMadeOrReadFromTheDataFolder) {
     EXPECT_EQ(Json(made)["api"], server_->BaseUrl());
     EXPECT_EQ(Json(made)["assetBundle"], server_->BaseUrl() + "/assets");
     EXPECT_EQ(Json(made)["provisioningType"], 0);
+    EXPECT_EQ(Json(client_->Get("/storage/Provisioning/dev.json"))["api"], server_->BaseUrl());
     EXPECT_EQ(client_->Get("/Provisioning/..%2Fsecret.json")->status, 404);
 
     TempDir data;
-    data.Write("Provisioning/ended.json", R"({"provisioningType":3,"api":"out","assetBundle":"${BASE_URL}/a","formUrl":""})");
+    data.Write("Provisioning/ended.json",
+               R"({"provisioningType":3,"api":"out","assetBundle":"${BASE_URL}/a","formUrl":""})");
     SandboxOptions o;
     o.dataDir = data.Path();
     Restart(o);
@@ -262,8 +273,9 @@ TEST_F(SandboxServerTest, ServesTheAssetTreeUnderItsBasePathOnly) {
     EXPECT_EQ(ok->status, 200);
     EXPECT_EQ(ok->body, "PNG");
     EXPECT_EQ(ok->get_header_value("Content-Type"), "image/png");
-    for (const char* bad : {"/assets/../outside.txt", "/assets/%2e%2e/outside.txt", "/assets/Thumbnail/%2e%2e/%2e%2e/outside.txt",
-                            "/assets/Thumbnail", "/outside.txt"}) {
+    for (const char* bad :
+         {"/assets/../outside.txt", "/assets/%2e%2e/outside.txt",
+          "/assets/Thumbnail/%2e%2e/%2e%2e/outside.txt", "/assets/Thumbnail", "/outside.txt"}) {
         auto r = client_->Get(bad);
         ASSERT_TRUE(r) << bad;
         EXPECT_EQ(r->status, 404) << bad;

@@ -18,7 +18,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("sandbox-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("sandbox-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -46,6 +47,8 @@ inline httplib::Headers ApiHeaders(const std::string& id = "", const std::string
     return h;
 }
 
-inline nlohmann::json Json(const httplib::Result& r) { return nlohmann::json::parse(r->body); }
+inline nlohmann::json Json(const httplib::Result& r) {
+    return nlohmann::json::parse(r->body);
+}
 
 }  // namespace sandbox::testsupport

@@ -20,7 +20,8 @@ std::string DumpAllText(const std::filesystem::path& file) {
         EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                if (const auto* t = sqlite3_column_text(stmt, c)) all += std::string(reinterpret_cast<const char*>(t)) + "\n";
+                if (const auto* t = sqlite3_column_text(stmt, c))
+                    all += std::string(reinterpret_cast<const char*>(t)) + "\n";
             }
         }
         sqlite3_finalize(stmt);
