@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mirova {
+
+// Registers the API's state classes by name, for graph files. Call once when the app starts.
+void RegisterApiComponents();
+
+}  // namespace mirova
