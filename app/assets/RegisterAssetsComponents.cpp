@@ -1,0 +1,16 @@
+#include "app/assets/RegisterAssetsComponents.h"
+
+#include "app/assets/AssetLoader.h"
+#include "app/assets/EncrypterCoreQueue.h"
+#include "app/assets/SendDownloadFile.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace mirova {
+
+void RegisterAssetsComponents() {
+    engine::ComponentRegistry::Register<AssetLoader>("AssetLoader");
+    engine::ComponentRegistry::Register<SendDownloadFile>("SendDownloadFile");
+    engine::ComponentRegistry::Register<EncrypterCoreQueue>("EncrypterCoreQueue");
+}
+
+}  // namespace mirova
