@@ -6,7 +6,8 @@ function(mirova_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${MIROVA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_definitions(${name} PUBLIC MIROVA_CONTENT_DIR="${MIROVA_CONTENT_DIR}")
+  target_compile_definitions(${name} PUBLIC MIROVA_CONTENT_DIR="${MIROVA_CONTENT_DIR}"
+                                            MIROVA_GENERATED_CONTENT_DIR="${MIROVA_GENERATED_CONTENT_DIR}")
 endfunction()
 
 # mirova_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.

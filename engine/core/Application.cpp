@@ -24,7 +24,11 @@ Application::Application(ApplicationOptions options)
     MainThread::Clear();
     RegisterCoreComponents();
     RegisterCoreResourceLoaders();
-    if (!options.contentRoot.empty()) Resources::SetRoot(options.contentRoot);
+    if (options.contentRoot.empty()) {
+        Resources::ResetRoots();
+    } else {
+        Resources::SetRoot(options.contentRoot);
+    }
     world_ = std::make_unique<World>();
 }
 

@@ -37,7 +37,7 @@ constexpr int Observers = 300;
 
 struct ApplicationOptions {
     std::unique_ptr<Clock> clock;      // default: real time
-    std::filesystem::path contentRoot; // default: the source tree's content/
+    std::filesystem::path contentRoot; // default: content/, then the build's generated content
     double targetFrameRate = 60.0;     // pacing of Run() under a real-time clock; 0 = unpaced
 };
 

@@ -16,9 +16,16 @@ struct LoaderEntry {
     std::vector<std::string> extensions;
     Resources::Loader loader;
 };
+std::vector<fs::path> DefaultRoots() {
+    std::vector<fs::path> roots{MIROVA_CONTENT_DIR};
+#ifdef MIROVA_GENERATED_CONTENT_DIR
+    roots.emplace_back(MIROVA_GENERATED_CONTENT_DIR);
+#endif
+    return roots;
+}
 struct State {
     std::mutex mutex;
-    fs::path root = MIROVA_CONTENT_DIR;
+    std::vector<fs::path> roots = DefaultRoots();
     std::map<std::type_index, LoaderEntry> loaders;
 };
 State& S() {
@@ -37,12 +44,28 @@ std::string ReadFile(const fs::path& file) {
 
 void Resources::SetRoot(const fs::path& root) {
     std::lock_guard lock(S().mutex);
-    S().root = root;
+    S().roots = {root};
 }
 
-const fs::path& Resources::Root() { return S().root; }
+void Resources::AddRoot(const fs::path& root) {
+    std::lock_guard lock(S().mutex);
+    S().roots.push_back(root);
+}
 
-fs::path Resources::ResolvePath(std::string_view relative) {
+void Resources::ResetRoots() {
+    std::lock_guard lock(S().mutex);
+    S().roots = DefaultRoots();
+}
+
+const fs::path& Resources::Root() { return S().roots.front(); }
+
+std::vector<fs::path> Resources::Roots() {
+    std::lock_guard lock(S().mutex);
+    return S().roots;
+}
+
+namespace {
+void CheckRelative(std::string_view relative) {
     if (relative.empty()) throw ResourcePathError("empty resource path");
     if (relative.find('\0') != std::string_view::npos) throw ResourcePathError("resource path contains a NUL byte");
     if (relative.find('\\') != std::string_view::npos)
@@ -52,26 +75,46 @@ fs::path Resources::ResolvePath(std::string_view relative) {
         throw ResourcePathError("resource path is absolute: " + std::string(relative));
     for (auto& part : rel)
         if (part == "..") throw ResourcePathError("resource path leaves the content root: " + std::string(relative));
-    fs::path root = Root();
-    fs::path full = root / rel;
-    // A link inside the tree may still point outside it.
+}
+
+// The path under `root`, refused when a link inside the tree leads outside it.
+fs::path Confined(const fs::path& root, std::string_view relative) {
+    fs::path full = root / fs::path(relative);
     std::error_code ec;
     fs::path canonRoot = fs::weakly_canonical(root, ec);
+    if (ec) return full;
     fs::path canonFull = fs::weakly_canonical(full, ec);
     if (ec) return full;
-    auto r = canonRoot.native(), f = canonFull.native();
+    const auto& r = canonRoot.native();
+    const auto& f = canonFull.native();
     if (f.compare(0, r.size(), r) != 0 || (f.size() > r.size() && f[r.size()] != '/'))
         throw ResourcePathError("resource path leads outside the content root: " + std::string(relative));
     return full;
 }
+}  // namespace
+
+fs::path Resources::ResolvePath(std::string_view relative) {
+    CheckRelative(relative);
+    auto roots = Roots();
+    std::error_code ec;
+    for (auto& root : roots) {
+        fs::path p = Confined(root, relative);
+        if (fs::exists(fs::symlink_status(p, ec))) return p;
+    }
+    return Confined(roots.front(), relative);
+}
 
 std::optional<fs::path> Resources::Find(std::string_view relative, std::span<const std::string> extensions) {
-    fs::path base = ResolvePath(relative);
+    CheckRelative(relative);
     std::error_code ec;
-    if (fs::is_regular_file(base, ec)) return base;
-    for (auto& ext : extensions) {
-        fs::path candidate = ResolvePath(std::string(relative) + ext);
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+    // Root by root, so the shipped content wins over generated content of the same name.
+    for (auto& root : Roots()) {
+        fs::path base = Confined(root, relative);
+        if (fs::is_regular_file(base, ec)) return base;
+        for (auto& ext : extensions) {
+            fs::path candidate = Confined(root, std::string(relative) + ext);
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -48,18 +48,28 @@ private:
     nlohmann::json root_;
 };
 
-// The app's installed content, read by relative path under one root folder.
-// Every path is confined to the root. Loaded resources are cached per type
-// and path and owned by the World until the app ends.
+// The app's installed content, read by relative path under its root folders:
+// the content that ships in the source tree, then what the build generates
+// (packed bundles, sample models). A path names the file in the first root
+// that has it. Every path is confined to its root. Loaded resources are
+// cached per type and path and owned by the World until the app ends.
 class Resources {
 public:
     using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, std::string_view path)>;
 
+    // Makes `root` the only root.
     static void SetRoot(const std::filesystem::path& root);
+    // Adds a root searched after the others.
+    static void AddRoot(const std::filesystem::path& root);
+    // Back to the default roots: the source tree's content/, then the build's generated content.
+    static void ResetRoots();
+    // The first root.
     static const std::filesystem::path& Root();
+    static std::vector<std::filesystem::path> Roots();
 
-    // The file a relative path names; throws ResourcePathError when it would
-    // leave the root. The file need not exist.
+    // The file a relative path names (in the first root that has it, else in
+    // the first root); throws ResourcePathError when it would leave its root.
+    // The file need not exist.
     static std::filesystem::path ResolvePath(std::string_view relative);
     // The first existing file among `relative` and `relative` + each extension.
     static std::optional<std::filesystem::path> Find(std::string_view relative,

@@ -12,14 +12,14 @@ HeadlessApp::HeadlessApp(double frameSeconds, std::filesystem::path contentRoot)
     clock_ = clock.get();
     ApplicationOptions options;
     options.clock = std::move(clock);
-    options.contentRoot = contentRoot.empty() ? std::filesystem::path(MIROVA_CONTENT_DIR) : contentRoot;
+    options.contentRoot = contentRoot;  // empty: the default roots
     options.targetFrameRate = 0;
     app_ = std::make_unique<Application>(std::move(options));
 }
 
 HeadlessApp::~HeadlessApp() {
     app_.reset();
-    Resources::SetRoot(MIROVA_CONTENT_DIR);
+    Resources::ResetRoots();
 }
 
 void HeadlessApp::StepFrames(int n) {

@@ -52,6 +52,19 @@ TEST_F(ResourcesTest, PathsLeavingTheRootAreRefused) {
     EXPECT_NO_THROW(Resources::ResolvePath("config/Settings.json"));
 }
 
+TEST_F(ResourcesTest, LaterRootsAddWhatTheFirstLacks) {
+    fs::path generated = root / "generated";
+    fs::create_directories(generated / "config");
+    std::ofstream(generated / "config" / "Settings.json") << R"({"greeting": "generated"})";
+    std::ofstream(generated / "config" / "Extra.json") << R"({"extra": true})";
+    fs::create_symlink("/etc/passwd", generated / "config" / "sneaky.json");
+    Resources::AddRoot(generated);
+    EXPECT_EQ(Resources::Load<TextAsset>("config/Settings")->Json()["greeting"], "こんにちは") << "the first root wins";
+    EXPECT_EQ(Resources::Load<TextAsset>("config/Extra")->Json()["extra"], true);
+    EXPECT_THROW(Resources::ReadText("config/sneaky.json"), ResourcePathError) << "confined in every root";
+    EXPECT_EQ(Resources::ResolvePath("config/none.json"), root / "config" / "none.json");
+}
+
 TEST_F(ResourcesTest, UnloadAllEmptiesRefs) {
     Ref<TextAsset> t(Resources::Load<TextAsset>("notes"));
     ASSERT_TRUE(t);
