@@ -130,6 +130,36 @@ LabelSpec LabelFromJson(const nlohmann::json& j) {
 
 }  // namespace
 
+namespace {
+
+// One path segment of the server tree: a plain name, nothing that could climb out of it.
+void CheckSegment(const std::string& segment, const char* what) {
+    if (segment.empty() || segment == "." || segment == ".." ||
+        segment.find_first_of("/\\:") != std::string::npos || segment.find('\0') != std::string::npos)
+        throw PackError(std::string("server layout: bad ") + what + " \"" + segment + "\"");
+}
+
+void WriteServerTree(const PackageDescription& d, const PackResult& result, const fs::path& out) {
+    CheckSegment(d.server->directory, "directory");
+    for (const auto& platform : d.server->platforms) CheckSegment(platform, "platform");
+    for (const auto& p : d.packages) {
+        fs::path base = out / "server";
+        if (!p.serverSubdirectory.empty()) {
+            CheckSegment(p.serverSubdirectory, "subdirectory");
+            base /= p.serverSubdirectory;
+        }
+        std::vector<fs::path> files{result.files.at(p.name)};
+        for (const auto& l : p.labels) files.push_back(result.files.at(l.label));
+        for (const auto& platform : d.server->platforms) {
+            const fs::path dir = base / platform / d.server->directory;
+            fs::create_directories(dir);
+            for (const auto& f : files) fs::copy_file(f, dir / f.filename(), fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+}  // namespace
+
 PackageDescription PackageDescription::FromJson(const nlohmann::json& j) {
     PackageDescription d;
     try {
@@ -141,7 +171,14 @@ PackageDescription PackageDescription::FromJson(const nlohmann::json& j) {
             spec.name = p.at("name").get<std::string>();
             if (p.contains("manifestPassword")) spec.manifestPassword = p.at("manifestPassword").get<std::string>();
             for (const auto& l : p.value("labels", nlohmann::json::array())) spec.labels.push_back(LabelFromJson(l));
+            spec.serverSubdirectory = p.value("serverSubdirectory", std::string());
             d.packages.push_back(std::move(spec));
+        }
+        if (j.contains("server")) {
+            ServerLayout layout;
+            layout.directory = j.at("server").at("directory").get<std::string>();
+            layout.platforms = j.at("server").at("platforms").get<std::vector<std::string>>();
+            d.server = std::move(layout);
         }
         for (const auto& l : j.value("internal", nlohmann::json::array())) d.internal.push_back(LabelFromJson(l));
     } catch (const nlohmann::json::exception& e) {
@@ -280,6 +317,7 @@ PackResult Pack(const PackageDescription& d, const fs::path& contentRoot, const 
                                    {"loadBufferSize", 32},
                                    {"loadSpeedOnMemoryLoadAsync", 2}}}}})}};
     WriteText(store / "Encrypter.json", tmpl.dump(2) + "\n");
+    if (d.server) WriteServerTree(d, result, out);
     return result;
 }
 

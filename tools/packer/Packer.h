@@ -39,6 +39,14 @@ struct PackageSpec {
     std::string name;
     std::optional<std::string> manifestPassword;  // generated when absent
     std::vector<LabelSpec> labels;
+    std::string serverSubdirectory;  // the assets' optional directory on the asset server ("" for none)
+};
+
+// Where the packages go on the asset server:
+//   <subdirectory of the package>/<platform>/<directory>/<file name of the cache>
+struct ServerLayout {
+    std::string directory;
+    std::vector<std::string> platforms;
 };
 
 struct PackageDescription {
@@ -47,6 +55,7 @@ struct PackageDescription {
     std::optional<std::string> guid;   // 32 hexadecimal digits; random when absent
     std::vector<PackageSpec> packages;  // downloadable, with manifests
     std::vector<LabelSpec> internal;    // built into the app's resources
+    std::optional<ServerLayout> server; // also lay the packages out as the asset server serves them
     static PackageDescription FromJson(const nlohmann::json& j);
 };
 
@@ -63,6 +72,8 @@ struct PackResult {
 //   cache/<name hash of label>     (or the label in file-name mode) each encrypted bundle
 //   resources/Android/<hash>       each internal bundle
 //   resources/Tumbra/Encrypter/EncrypterKeyData.json, PasswordMap.json, Encrypter.json
+//   server/[<subdirectory>/]<platform>/<directory>/<file>   with a server layout, the same
+//                                  manifests and bundles as a static web server serves them
 // Refuses (PackError) mixed-case labels, labels that cannot be file names,
 // name-hash collisions, and passwords a manifest line cannot carry.
 PackResult Pack(const PackageDescription& description, const std::filesystem::path& contentRoot,

@@ -82,3 +82,24 @@ TEST(PackerPasswordTest, StoredStringsShiftForwardByTheGuidDigits) {
     EXPECT_EQ(StorePassword("P", "f", "ABCDEFGHIJKLMNOP"), "O");  // wraps round the alphabet
     EXPECT_THROW(StorePassword("ABC", "01", "ABCDEFGHIJKLMNOP"), PackError);
 }
+
+TEST_F(PackerTest, ServerLayoutMirrorsTheCacheFilesPerPlatform) {
+    auto j = nlohmann::json::parse(R"({"guid": "0123456789abcdef0123456789abcdef",
+      "server": {"directory": "FIXEDDIR", "platforms": ["Android", "iOS"]},
+      "packages": [{"name": "Pose", "serverSubdirectory": "season1", "labels": [{"label": "pose_0001",
+        "files": [{"path": "a.txt", "type": "text", "source": "a.txt"}]}]}]})");
+    const auto result = Pack(PackageDescription::FromJson(j), root / "content", root / "out");
+    for (const char* platform : {"Android", "iOS"}) {
+        for (const char* name : {"Pose", "pose_0001"}) {
+            const fs::path served = root / "out" / "server" / "season1" / platform / "FIXEDDIR" /
+                                    Tumbra::Encrypter::GetNameHashText(name);
+            ASSERT_TRUE(fs::exists(served)) << served;
+            EXPECT_EQ(engine::crypto::Sha1FileHex(served), engine::crypto::Sha1FileHex(result.files.at(name)));
+        }
+    }
+    for (const char* bad : {"..", "a/b", ""}) {
+        auto b = j;
+        b["server"]["directory"] = bad;
+        EXPECT_THROW(Pack(PackageDescription::FromJson(b), root / "content", root / "bad"), PackError) << bad;
+    }
+}
