@@ -15,9 +15,11 @@ bool SingleStateBehaviour::IsInCurrentVisit() const {
 void SingleStateBehaviour::TransitionNextState() {
     const bool accepted = Transition(nextState);
     isTransitionFail = !accepted && IsInCurrentVisit();
+    failedVisit_ = VisitNumber();
 }
 
 void SingleStateBehaviour::OnStateUpdate() {
+    if (isTransitionFail && failedVisit_ != VisitNumber()) isTransitionFail = false;  // from an earlier visit
     if (isTransitionFail) TransitionNextState();
 }
 

@@ -13,8 +13,9 @@ namespace mirova {
 // current visit (the state running, or entered and about to begin). A request
 // that reaches the state while another state is current or while the graph
 // is leaving it, from a handler left over from an earlier visit, is dropped,
-// and the flag is cleared when the visit ends, so a stale request never moves
-// a later visit on. The base keeps the framework's end hook for this; derived
+// and the flag is cleared when the visit ends, or when a later visit finds it
+// (a visit left by a trigger before it began gets no end hook), so a stale
+// request never moves a later visit on. The base keeps the framework's end hook for this; derived
 // states put their end work in OnEnd(), and call this base's OnStateUpdate
 // when they override it.
 class SingleStateBehaviour : public engine::State {
@@ -33,6 +34,7 @@ protected:
 
 private:
     bool leaving_ = false;
+    std::uint64_t failedVisit_ = 0;  // the visit whose refused request is being retried
 };
 
 }  // namespace mirova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +65,9 @@ public:
     GameObject* GetGameObject() const;
     // The current state of its graph, begun, with the graph running.
     bool IsRunning() const;
+    // How many times the graph has made this state current; a new visit
+    // (even one that ended before it began) has a new number.
+    std::uint64_t VisitNumber() const { return visits_; }
 
     const std::vector<StateLink*>& Links() const { return links_; }
     StateLink* FindLink(std::string_view name) const;
@@ -84,7 +89,9 @@ private:
     friend class FlexibleBase;
     friend class GraphLoader;
 
+    friend class StateGraph;
     StateGraph* graph_ = nullptr;
+    std::uint64_t visits_ = 0;
     int id_ = 0;
     std::string className_;
     std::vector<StateLink*> links_;

@@ -111,6 +111,7 @@ void StateGraph::Start() {
     if (active_ || !start_) return;
     active_ = true;
     current_ = start_;
+    if (current_) ++current_->visits_;
     begun_ = false;
     lastTransitionFrame_ = -1;
     queuedTriggers_.clear();
@@ -199,6 +200,7 @@ void StateGraph::Switch(State* target, GraphRecord::Kind kind, const std::string
     }
     if (!active_) return;  // the end hook led an outer graph away from this one
     current_ = target;
+    if (current_) ++current_->visits_;
     DrainQueuedTriggers();
 }
 

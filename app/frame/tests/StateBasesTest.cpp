@@ -139,6 +139,22 @@ TEST_F(StateBasesTest, ARequestWhileTheStateIsBeingLeftIsNotKeptForItsNextVisit)
     EXPECT_EQ(m.CurrentStateName(), "Work");
 }
 
+TEST_F(StateBasesTest, ARefusalOfAVisitLeftBeforeItBeganIsNotKeptForTheNextVisit) {
+    auto& m = Machine(RetryGraph());
+    app.StepFrames(1);
+    m.SendTrigger("go");
+    auto& work = StateNamed<TestSingle>(m, "Work");
+    work.TransitionNextState();  // refused in the frame it was entered: kept for retrying
+    ASSERT_TRUE(work.isTransitionFail);
+    m.SendTrigger("away");  // left before it began: no end hook runs
+    app.StepFrames(1);
+    ASSERT_EQ(m.CurrentStateName(), "Other");
+    m.SendTrigger("back");
+    app.StepFrames(5);
+    EXPECT_EQ(m.CurrentStateName(), "Work") << "the earlier visit's refusal must not move this one on\n" << m.Dump();
+    EXPECT_FALSE(work.isTransitionFail);
+}
+
 TEST_F(StateBasesTest, BoolStateFollowsTheLinkOfItsFlagOnce) {
     const json graph = json::parse(R"({
       "states": [
