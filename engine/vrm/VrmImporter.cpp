@@ -6,10 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/vrm/VrmExpressions.h"
 #include "engine/vrm/VrmInstance.h"
 #include "engine/vrm/VrmLookAtComponent.h"
 #include "engine/vrm/VrmNodeConstraintComponent.h"
+#include "engine/vrm/VrmRenderBuilder.h"
 #include "engine/vrm/VrmSpringBone.h"
 #include "engine/vrm/VrmSpringBoneCollider.h"
 
@@ -95,6 +98,7 @@ GameObject* VrmImporter::Build(std::shared_ptr<const VrmModelData> data, Transfo
             nc->aimAxis = c.aimAxis;
             nc->CaptureRest();
         }
+        VrmRenderBuilder::Build(data, *instance);
         for (auto& s : d.springs) {
             auto* sb = root->AddComponent<VrmSpringBone>();
             sb->comment = s.name;
@@ -141,6 +145,13 @@ GameObject* VrmImporter::LoadFile(const std::filesystem::path& file, Transform* 
 }
 
 void RegisterVrmComponents() {
+    // Generic clips reach blend shapes through the skinned mesh renderer on the animated object.
+    Animator::SetBlendShapeWriter([](Transform& t, const std::string& shape, float weight) {
+        auto* r = t.GetGameObject()->GetComponent<SkinnedMeshRenderer>();
+        Mesh* mesh = r ? r->SharedMesh() : nullptr;
+        int index = mesh ? mesh->GetBlendShapeIndex(shape) : -1;
+        if (index >= 0) r->SetBlendShapeWeight(index, weight);
+    });
     ComponentRegistry::Register<VrmInstance>("VrmInstance");
     ComponentRegistry::Register<VrmSpringBone>("VrmSpringBone");
     ComponentRegistry::Register<VrmSpringBoneCollider>("VrmSpringBoneCollider");

@@ -44,7 +44,7 @@ struct VrmPrimitive {
     std::vector<glm::vec4> colors;
     std::vector<glm::u16vec4> joints;    // indices into the skin's joints
     std::vector<glm::vec4> weights;      // four weights per vertex, summing to 1
-    std::vector<std::uint32_t> indices;  // triangles
+    std::vector<std::uint32_t> indices;  // triangles, front faces clockwise (the renderer's rule)
     int material = -1;
     std::vector<VrmMorphTarget> targets;
 };

@@ -369,6 +369,10 @@ private:
                     for (size_t i = 0; i < n; ++i) o2.indices[i] = static_cast<std::uint32_t>(i);
                 }
                 if (o2.indices.size() % 3 != 0) Fail(where + ": index count is not a multiple of 3");
+                // The mirror into the engine's frame turns front faces round; the
+                // renderer wants them clockwise, so swap two corners of each triangle.
+                for (size_t k = 0; k + 2 < o2.indices.size(); k += 3)
+                    std::swap(o2.indices[k + 1], o2.indices[k + 2]);
                 if (p.material >= 0 && static_cast<size_t>(p.material) >= out_.materials.size())
                     Fail(where + ": material does not exist");
                 o2.material = p.material;

@@ -54,7 +54,7 @@ struct Geometry {
         auto row = static_cast<std::uint32_t>(sides + 1);
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(sides); ++s) {
             std::uint32_t i0 = base + s, i1 = base + s + 1, i2 = base + row + s, i3 = base + row + s + 1;
-            indices.insert(indices.end(), {i0, i2, i1, i1, i2, i3});
+            indices.insert(indices.end(), {i0, i1, i2, i1, i3, i2});
         }
     }
 

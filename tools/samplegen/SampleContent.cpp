@@ -65,24 +65,28 @@ MasterData LoadMasterData(const std::filesystem::path& dir) {
             e.id = c.value("id", 0);
             e.office = c.value("office", 0);
             e.name = c.value("name", "");
-            for (auto& v : c.value("vrms", nlohmann::json::array()))
+            e.thumbnail = c.value("thumbnail", "");
+            for (auto& v : c.value("vrms", nlohmann::json::array())) {
                 e.costumes.push_back(v.value("asset_name", ""));
+                e.costumeThumbnails.push_back(v.value("thumbnail", ""));
+            }
             m.characters.push_back(e);
         }
     } else {
-        m.characters = {{2, 1, "Sample A", {"vrm_0002_01", "vrm_0002_02"}},
-                        {43, 2, "Sample B", {"vrm_0043_01", "vrm_0043_02"}}};
+        m.characters = {{2, 1, "Sample A", {"vrm_0002_01", "vrm_0002_02"}, "", {}},
+                        {43, 2, "Sample B", {"vrm_0043_01", "vrm_0043_02"}, "", {}}};
     }
     if (std::filesystem::exists(dir / "characterAssets.json")) {
         auto j = ReadJson(dir / "characterAssets.json");
         const auto& list = j.is_object() ? j.begin().value() : j;
         for (auto& a : list)
-            m.assets.push_back({a.value("category", 0), a.value("asset_name", ""), a.value("parameter", "")});
+            m.assets.push_back({a.value("category", 0), a.value("asset_name", ""), a.value("parameter", ""),
+                                a.value("thumbnail", "")});
     } else {
-        m.assets = {{2, "pose_20001", ""},
-                    {3, "motion_30001", ""},
-                    {4, "special_40001", "{\"path\":\"Special/Performance_40001\"}"},
-                    {5, "background_40004", ""}};
+        m.assets = {{2, "pose_20001", "", ""},
+                    {3, "motion_30001", "", ""},
+                    {4, "special_40001", "{\"path\":\"Special/Performance_40001\"}", ""},
+                    {5, "background_40004", "", ""}};
     }
     return m;
 }

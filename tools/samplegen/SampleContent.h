@@ -13,12 +13,15 @@ struct CharacterEntry {
     int office = 0;
     std::string name;
     std::vector<std::string> costumes;  // asset names
+    std::string thumbnail;              // the character's thumbnail name
+    std::vector<std::string> costumeThumbnails;
 };
 
 struct AssetEntry {
     int category = 0;
     std::string assetName;
     std::string parameter;
+    std::string thumbnail;
 };
 
 struct MasterData {

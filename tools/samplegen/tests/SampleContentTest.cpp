@@ -153,7 +153,7 @@ TEST(SampleContent, ARetargetedClipPutsTheHandsWhereItSays) {
     small.height = 1.4f;
     auto clip = VrmAnimationImporter::Parse(samplegen::BuildVrma(up, small));
 
-    samplegen::CharacterEntry ch{1, 1, "Test", {"a", "b"}};
+    samplegen::CharacterEntry ch{1, 1, "Test", {"a", "b"}, "", {}};
     auto specA = samplegen::CostumeFor(ch, "a", false, 0);
     auto specB = samplegen::CostumeFor(ch, "b", true, 1);
     specB.shape.height = 1.85f;
