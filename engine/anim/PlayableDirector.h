@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/NotificationReceiver.h"
+#include "engine/anim/IAudioTrackTarget.h"
+#include "engine/anim/INotificationReceiver.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/core/Component.h"
 #include "engine/rx/Subject.h"

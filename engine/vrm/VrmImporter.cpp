@@ -15,6 +15,7 @@
 #include "engine/vrm/VrmRenderBuilder.h"
 #include "engine/vrm/VrmSpringBone.h"
 #include "engine/vrm/VrmSpringBoneCollider.h"
+#include "engine/vrm/VrmSpringBoneColliderGroup.h"
 
 namespace engine {
 

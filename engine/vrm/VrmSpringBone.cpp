@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/vrm/VrmRuntime.h"
 #include "engine/vrm/VrmSpringBoneCollider.h"
+#include "engine/vrm/VrmSpringBoneColliderGroup.h"
 
 namespace engine {
 namespace {

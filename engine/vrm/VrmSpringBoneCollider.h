@@ -22,11 +22,4 @@ public:
     bool Collide(glm::vec3& point, float hitRadius) const;
 };
 
-// Colliders that springs name together.
-class VrmSpringBoneColliderGroup : public Component {
-public:
-    std::string groupName;
-    std::vector<Ref<VrmSpringBoneCollider>> colliders;
-};
-
 }  // namespace engine

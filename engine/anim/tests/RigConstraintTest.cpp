@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/RigConstraints.h"
+#include "engine/anim/BlendConstraint.h"
+#include "engine/anim/MultiParentConstraint.h"
+#include "engine/anim/RigBuilder.h"
+#include "engine/anim/TwistCorrection.h"
 #include "engine/core/Math.h"
 #include "engine/testing/HeadlessApp.h"
 

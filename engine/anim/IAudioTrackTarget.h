@@ -1,17 +1,8 @@
 #pragma once
 
-#include "engine/anim/TimelineAsset.h"
+#include <string>
 
 namespace engine {
-
-class PlayableDirector;
-
-// Receives the markers of a marker track it is bound to.
-class INotificationReceiver {
-public:
-    virtual ~INotificationReceiver() = default;
-    virtual void OnNotify(const PlayableDirector& origin, const TimelineMarker& marker) = 0;
-};
 
 // Plays the clips of an audio track it is bound to (an audio source).
 class IAudioTrackTarget {
