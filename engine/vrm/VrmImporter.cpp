@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/vrm/BoneCloth.h"
+#include "engine/vrm/SoftBone.h"
 #include "engine/vrm/VrmExpressions.h"
 #include "engine/vrm/VrmInstance.h"
 #include "engine/vrm/VrmLookAtComponent.h"
@@ -154,6 +156,8 @@ void RegisterVrmComponents() {
         if (index >= 0) r->SetBlendShapeWeight(index, weight);
     });
     ComponentRegistry::Register<VrmInstance>("VrmInstance");
+    ComponentRegistry::Register<BoneCloth>("BoneCloth");
+    ComponentRegistry::Register<SoftBone>("SoftBone");
     ComponentRegistry::Register<VrmSpringBone>("VrmSpringBone");
     ComponentRegistry::Register<VrmSpringBoneCollider>("VrmSpringBoneCollider");
     ComponentRegistry::Register<VrmSpringBoneColliderGroup>("VrmSpringBoneColliderGroup");

@@ -57,6 +57,30 @@ void VrmSpringBone::Setup() {
     setup_ = true;
 }
 
+void VrmSpringBone::BuildFromRoots(const std::vector<Transform*>& roots, const Joint& proto) {
+    joints.clear();
+    std::vector<Transform*> starts(roots.begin(), roots.end());
+    for (size_t k = 0; k < starts.size() && k < 100000; ++k) {
+        for (Transform* t = starts[k]; t;) {
+            Joint j = proto;
+            j.transform = t;
+            Transform* next = t->ChildCount() > 0 ? t->GetChild(0) : nullptr;
+            for (int c = 1; c < t->ChildCount(); ++c) starts.push_back(t->GetChild(c));
+            if (next) {
+                j.tail = next;
+            } else {
+                glm::vec3 along = t->LocalPosition();
+                float len = glm::length(along);
+                j.tailLocal = len > 1e-6f ? glm::inverse(t->LocalRotation()) * along / len * 0.07f
+                                          : glm::vec3(0, 0.07f, 0);
+            }
+            joints.push_back(j);
+            t = next;
+        }
+    }
+    setup_ = false;
+}
+
 void VrmSpringBone::Reset() {
     for (auto& j : joints)
         if (Transform* t = j.transform.Get()) t->SetLocalRotation(j.initialLocalRotation);

@@ -43,9 +43,16 @@ public:
     // Back to the rest pose, tails at rest, no motion left.
     void Reset();
     // One step of dt seconds.
-    void Simulate(float dt);
+    virtual void Simulate(float dt);
+    // Joints for each root and everything below it: a chain along first
+    // children, a new one from every further child; leaves get a tail 7 cm
+    // along their bone. Parameters are those of `proto`.
+    void BuildFromRoots(const std::vector<Transform*>& roots, const Joint& proto);
 
     void Awake() override;
+
+protected:
+    glm::vec3 ToCenterPoint(const glm::vec3& p) const { return ToCenter(p); }
 
 private:
     glm::vec3 ToWorld(const glm::vec3& p) const;
