@@ -5,10 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationClipPlayable.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/PlayableDirector.h"
 #include "engine/anim/PlayableGraph.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/HeadlessApp.h"
 #include "engine/vrm/VrmAnimationImporter.h"
@@ -210,6 +217,78 @@ TEST(SampleContent, TheWalkMotionMovesTheRoot) {
     EXPECT_NEAR(root->GetTransform()->Position().z, expected, 0.01f);
     EXPECT_NEAR(hips->Position().z - root->GetTransform()->Position().z, hipsStart, 0.01f);
     DestroyImmediate(root);
+}
+
+}  // namespace
+
+namespace {
+
+struct MarkerLog : engine::Component, engine::INotificationReceiver {
+    std::vector<std::string> types;
+    std::vector<nlohmann::json> fields;
+    void OnNotify(const engine::PlayableDirector&, const engine::TimelineMarker& m) override {
+        types.push_back(m.type);
+        fields.push_back(m.fields);
+    }
+};
+
+struct SoundLog : engine::Component, engine::IAudioTrackTarget {
+    std::vector<std::string> played;
+    void PlayTimelineClip(const std::string& clip, double, float) override { played.push_back(clip); }
+    void StopTimelineClip() override { played.push_back("stop"); }
+};
+
+// The performance as content: the template's director loads its timeline
+// through the resources, plays the dances on a character, the music on an
+// audio target and every marker once, in order, then stops.
+TEST(SampleContent, ThePerformancePlaysFromItsTemplate) {
+    engine::testing::HeadlessApp app(0.1, kContent);
+    engine::RegisterCoreResourceLoaders();
+    engine::RegisterCoreComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterVrmComponents();
+    engine::RegisterVrmResourceLoaders();
+    auto* tmpl = engine::Resources::Load<engine::Template>("Special/Performance_40001");
+    ASSERT_NE(tmpl, nullptr);
+    engine::GameObject* performance = engine::Instantiate(*tmpl);
+    auto* director = performance->GetComponent<engine::PlayableDirector>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(director->playableAsset.Get(), nullptr);
+    EXPECT_DOUBLE_EQ(director->Duration(), 8.0);
+    auto* model = engine::Resources::Load<engine::VrmModelAsset>("Characters/" +
+                                                                 Files(".vrm").front().filename().string());
+    ASSERT_NE(model, nullptr);
+    engine::GameObject* character = engine::VrmImporter::Build(model->data);
+    auto* markers = performance->AddComponent<MarkerLog>();
+    auto* sound = performance->AddComponent<SoundLog>();
+    for (auto& o : director->Outputs()) {
+        if (o.type == engine::TimelineTrackType::Animation)
+            director->SetGenericBinding(o.track, character->GetComponent<engine::Animator>());
+        if (o.type == engine::TimelineTrackType::Audio) director->SetGenericBinding(o.track, sound);
+        if (o.type == engine::TimelineTrackType::Marker) director->SetGenericBinding(o.track, markers);
+    }
+    int stopped = 0;
+    director->stopped.Subscribe([&](engine::PlayableDirector*) { ++stopped; });
+    director->Play();
+    app.StepFrames(45);
+    Transform* hips = character->GetComponent<engine::Animator>()->GetBoneTransform(HumanBodyBones::Hips);
+    EXPECT_GT(AngleBetween(hips->LocalRotation(), glm::quat(1, 0, 0, 0)), 1.0f) << "the dance turns the hips";
+    app.StepFrames(40);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(markers->types,
+              (std::vector<std::string>{"CreateProp", "SetFacial", "SetBoolInPropAnimation",
+                                        "SetIntInPropAnimation", "SetRandomIntWithRatioInPropAnimation",
+                                        "SetFacial", "DeleteProp"}));
+    EXPECT_EQ(markers->fields[0].value("PropName", ""), "Lightstick");
+    EXPECT_EQ(markers->fields[0].value("FollowBone", -1), 18);
+    ASSERT_FALSE(sound->played.empty());
+    EXPECT_EQ(sound->played.front(), "Special/Performance_40001_Music.wav");
+    EXPECT_TRUE(fs::exists(kContent / sound->played.front()));
+    auto* controller =
+        engine::Resources::Load<engine::AnimatorController>("Prefabs/Common/Prop/Lightstick.controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_GE(controller->FindParameter("Lit"), 0);
+    EXPECT_GE(controller->FindParameter("Color"), 0);
 }
 
 }  // namespace
