@@ -14,9 +14,6 @@ glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
     return SafeNormalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
                                    a.z + (b.z - a.z) * t));
 }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 }  // namespace
 
 void TwistCorrection::VisitFields(FieldVisitor& v) {
