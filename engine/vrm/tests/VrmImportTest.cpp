@@ -331,3 +331,75 @@ TEST_F(VrmBuild, ExpressionsResolveToMorphWeightsWithOverrides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a valid model: each is read or refused, never more.
+TEST(VrmParse, SurvivesDamagedCopies) {
+    auto good = vrmtest::MakeModel().Glb();
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        auto bytes = good;
+        int flips = 1 + static_cast<int>(next() % 8);
+        for (int f = 0; f < flips; ++f) {
+            size_t at = next() % bytes.size();
+            bytes[at] = static_cast<std::uint8_t>(next() >> 24);
+        }
+        if (round % 10 == 0) bytes.resize(next() % bytes.size());
+        try {
+            auto data = VrmParser::Parse(bytes);
+            EXPECT_FALSE(data->nodes.empty());
+        } catch (const VrmImportError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void NumberPaths(const json& j, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
+    if (j.is_number()) out.push_back(at);
+    if (j.is_object())
+        for (auto it = j.begin(); it != j.end(); ++it) NumberPaths(it.value(), at / it.key(), out);
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i) NumberPaths(j[i], at / i, out);
+}
+
+// Every number of the document (indices, counts, offsets, values) set to
+// hostile values in turn: each copy is read or refused, never more.
+TEST(VrmParse, SurvivesHostileNumbers) {
+    engine::testing::HeadlessApp app;
+    int built = 0;
+    for (bool vrm0 : {false, true}) {
+        auto base = vrmtest::MakeModel(vrm0);
+        std::vector<json::json_pointer> paths;
+        NumberPaths(base.j, json::json_pointer(), paths);
+        ASSERT_GT(paths.size(), 100u);
+        const json values[] = {-1,   0,   1, 3, 7, 255, 65536, 2147483647, 4294967295u, -2147483648LL,
+                               1e30, -0.5};
+        size_t k = 0;
+        for (auto& p : paths) {
+            auto d = base;
+            d.j[p] = values[k++ % std::size(values)];
+            std::shared_ptr<VrmModelData> data;
+            try {
+                data = VrmParser::Parse(d.Glb());
+            } catch (const VrmImportError&) {
+                continue;
+            }
+            // What is accepted can be built and animated.
+            GameObject* root = VrmImporter::Build(data);
+            app.StepFrames(2);
+            DestroyImmediate(root);
+            ++built;
+        }
+    }
+    EXPECT_GT(built, 50);
+}
+
+}  // namespace
