@@ -106,6 +106,27 @@ void VrmExpressions::Apply() {
         if (w <= 0) continue;
         for (auto& b : e.morphTargetBinds) morphs_[{b.node, b.index}] += w * b.weight * 100.0f;
     }
+    // Material binds: every bound (material, colour) and texture transform is
+    // written each time, so a weight going back to 0 restores the base value.
+    std::map<std::pair<int, std::string>, std::pair<glm::vec4, float>> colors;
+    std::map<int, std::pair<glm::vec2, glm::vec2>> transforms;
+    for (auto& e : data_->expressions) {
+        float w = effective(e);
+        for (auto& b : e.materialColorBinds) {
+            auto& c = colors[{b.material, b.type}];
+            c.first += b.targetValue * w;
+            c.second += w;
+        }
+        for (auto& b : e.textureTransformBinds) {
+            auto& t = transforms.try_emplace(b.material, glm::vec2(1.0f), glm::vec2(0.0f)).first->second;
+            t.first += (b.scale - glm::vec2(1.0f)) * w;
+            t.second += b.offset * w;
+        }
+    }
+    if (colorWriter_)
+        for (auto& [k, v] : colors) colorWriter_(k.first, k.second, v.first, std::min(v.second, 1.0f));
+    if (textureWriter_)
+        for (auto& [m, t] : transforms) textureWriter_(m, t.first, t.second);
     for (auto& [k, v] : morphs_) {
         v = std::min(v, 100.0f);
         if (!writer_ || k.first < 0 || static_cast<size_t>(k.first) >= nodes_.size()) continue;

@@ -28,6 +28,16 @@ public:
 
     void Setup(std::shared_ptr<const VrmModelData> data, std::vector<Ref<Transform>> nodes);
     void SetMorphWriter(MorphWriter writer) { writer_ = std::move(writer); }
+    // Where material binds go: for a material and a colour type ("color",
+    // "shadeColor", ...), the sum of weight x target and the sum of weights;
+    // for texture transforms, the blended scale and offset.
+    using ColorWriter =
+        std::function<void(int material, const std::string& type, glm::vec4 weightedTargets, float weight)>;
+    using TextureTransformWriter = std::function<void(int material, glm::vec2 scale, glm::vec2 offset)>;
+    void SetMaterialWriters(ColorWriter color, TextureTransformWriter texture) {
+        colorWriter_ = std::move(color);
+        textureWriter_ = std::move(texture);
+    }
 
     void SetExpressionWeight(const std::string& name, float weight) override;
     float GetWeight(const std::string& name) const;
@@ -49,6 +59,8 @@ private:
     std::map<std::string, float> weights_;
     std::map<std::pair<int, int>, float> morphs_;
     MorphWriter writer_;
+    ColorWriter colorWriter_;
+    TextureTransformWriter textureWriter_;
     bool dirty_ = false;
 };
 

@@ -263,6 +263,35 @@ void VrmRenderBuilder::Build(const std::shared_ptr<const VrmModelData>& data, Vr
             if (auto* r = node.GetGameObject()->GetComponent<SkinnedMeshRenderer>())
                 r->SetBlendShapeWeight(morph, weight);
         });
+        // Colour binds blend from the material's value as built. The materials are
+        // shared by every model built from this data, and so are these changes.
+        static const std::map<std::string, std::string> kColorProperty = {{"color", "_Color"},
+                                                                          {"emissionColor", "_EmissionColor"},
+                                                                          {"shadeColor", "_ShadeColor"},
+                                                                          {"rimColor", "_RimColor"},
+                                                                          {"outlineColor", "_OutlineColor"}};
+        auto base = std::make_shared<std::map<std::pair<int, std::string>, glm::vec4>>();
+        for (auto& ex : d.expressions)
+            for (auto& b : ex.materialColorBinds) {
+                auto it = kColorProperty.find(b.type);
+                Material* m = assets->materials[static_cast<size_t>(b.material)].Get();
+                if (it != kColorProperty.end() && m)
+                    base->emplace(std::make_pair(b.material, b.type), m->GetColor(it->second));
+            }
+        e->SetMaterialWriters(
+            [assets, base](int material, const std::string& type, glm::vec4 weighted, float weight) {
+                auto it = kColorProperty.find(type);
+                auto b = base->find({material, type});
+                Material* m = assets->materials[static_cast<size_t>(material)].Get();
+                if (it == kColorProperty.end() || b == base->end() || !m) return;
+                m->SetColor(it->second, b->second * (1.0f - weight) + weighted);
+            },
+            [assets](int material, glm::vec2 scale, glm::vec2 offset) {
+                if (Material* m = assets->materials[static_cast<size_t>(material)].Get()) {
+                    m->SetTextureScale("_MainTex", scale);
+                    m->SetTextureOffset("_MainTex", offset);
+                }
+            });
     }
 }
 

@@ -28,6 +28,10 @@ TEST(VrmRenderers, SkinnedMeshesCarryBonesBindPosesAndNamedBlendShapes) {
                                          {"outlineWidthMode", "worldCoordinates"},
                                          {"outlineWidthFactor", 0.003}}}}}}});
     d.j["meshes"][0]["primitives"][0]["material"] = 0;
+    d.j["extensions"]["VRMC_vrm"]["expressions"]["custom"] = {
+        {"flush",
+         {{"materialColorBinds",
+           json::array({{{"material", 0}, {"type", "color"}, {"targetValue", {1, 0, 0, 1}}}})}}}};
     auto data = VrmParser::Parse(d.Glb());
     // The mirror into the engine's frame swaps two corners of each triangle.
     EXPECT_EQ(data->meshes[0].primitives[0].indices, (std::vector<std::uint32_t>{0, 2, 1}));
@@ -53,6 +57,13 @@ TEST(VrmRenderers, SkinnedMeshesCarryBonesBindPosesAndNamedBlendShapes) {
     root->GetComponent<VrmExpressions>()->SetExpressionWeight("happy", 0.6f);
     app.StepFrames(1);
     EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(1), 30.0f);
+    // Colour binds blend the material's colour from its value as built.
+    root->GetComponent<VrmExpressions>()->SetExpressionWeight("flush", 0.5f);
+    app.StepFrames(1);
+    EXPECT_EQ(m->GetColor("_Color"), glm::vec4(1, 0.25f, 0.125f, 1));
+    root->GetComponent<VrmExpressions>()->SetExpressionWeight("flush", 0.0f);
+    app.StepFrames(1);
+    EXPECT_EQ(m->GetColor("_Color"), glm::vec4(1, 0.5f, 0.25f, 1));
     // A second model from the same data shares the material.
     GameObject* twin = VrmImporter::Build(data);
     auto* r2 =
