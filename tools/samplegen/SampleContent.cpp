@@ -274,16 +274,18 @@ void GenerateAll(const MasterData& master, const std::filesystem::path& out) {
     for (size_t i = 0; i < backgrounds.size(); ++i) {
         std::uint32_t h = Hash(backgrounds[i].assetName);
         glm::vec3 top = Hsv(Unit(h, 0), 0.4f, 0.9f), bottom = Hsv(Unit(h, 1), 0.6f, 0.35f);
-        w.Bytes("Backgrounds/" + backgrounds[i].assetName + ".png", "background",
-                MakePng(320, 180,
-                        [&](float x, float y) {
-                            glm::vec3 c = glm::mix(top, bottom, y);
-                            float stripe =
-                                std::fmod(x * 8.0f + y * 2.0f, 1.0f) < 0.06f ? 0.08f : 0.0f;  // a floor grid
-                            if (y > 0.7f) c *= 1.0f - stripe;
-                            return glm::vec4(c, 1.0f);
-                        }),
+        auto picture = [&](float x, float y) {
+            glm::vec3 c = glm::mix(top, bottom, y);
+            float stripe = std::fmod(x * 8.0f + y * 2.0f, 1.0f) < 0.06f ? 0.08f : 0.0f;  // a floor grid
+            if (y > 0.7f) c *= 1.0f - stripe;
+            return glm::vec4(c, 1.0f);
+        };
+        w.Bytes("Backgrounds/" + backgrounds[i].assetName + ".png", "background", MakePng(320, 180, picture),
                 backgrounds[i].assetName);
+        // A background's thumbnail is the same picture, small.
+        if (!backgrounds[i].thumbnail.empty())
+            w.Bytes("Thumbnails/" + backgrounds[i].thumbnail + ".png", "thumbnail", MakePng(160, 90, picture),
+                    backgrounds[i].assetName);
     }
     for (int e = 1; e <= 3; ++e) {
         glm::vec3 a = Hsv(0.15f * static_cast<float>(e), 0.6f, 0.95f),

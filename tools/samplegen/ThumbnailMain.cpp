@@ -134,6 +134,13 @@ int main(int argc, char** argv) {
             shots.push_back({file, firstModel, "Poses/" + a.assetName + ".vrma", 0, {}, true});
         if (a.category == 3)
             shots.push_back({file, firstModel, "Motions/" + a.assetName + ".vrma", 1.0f, {}, true});
+        if (a.category == 4) {
+            std::string path = "Special/Performance_" + a.assetName.substr(a.assetName.find('_') + 1);
+            auto p = nlohmann::json::parse(a.parameter, nullptr, false);
+            if (p.is_object() && p.contains("path") && p["path"].is_string())
+                path = p["path"].get<std::string>();
+            shots.push_back({file, firstModel, path + "_Dance1.vrma", 1.2f, {{"happy", 0.8f}}, true});
+        }
         if (a.category == 7) {
             Shot s{file, firstModel, standClip, 0, {}, false};
             auto p = nlohmann::json::parse(a.parameter, nullptr, false);

@@ -22,6 +22,7 @@
 #include "engine/vrm/VrmExpressions.h"
 #include "engine/vrm/VrmImporter.h"
 #include "engine/vrm/VrmInstance.h"
+#include "engine/vrm/VrmLookAtComponent.h"
 #include "tools/samplegen/CharacterModel.h"
 #include "tools/samplegen/SampleClips.h"
 #include "tools/samplegen/SampleContent.h"
@@ -289,6 +290,45 @@ TEST(SampleContent, ThePerformancePlaysFromItsTemplate) {
     ASSERT_NE(controller, nullptr);
     EXPECT_GE(controller->FindParameter("Lit"), 0);
     EXPECT_GE(controller->FindParameter("Color"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The eyes turn towards a target by the model's look-at range maps (90
+// degrees in give 10 degrees of eye turn in the sample models).
+TEST(SampleContent, EyesFollowTheLookAtTarget) {
+    engine::testing::HeadlessApp app;
+    GameObject* root = VrmImporter::Build(VrmParser::ParseFile(Files(".vrm").front()));
+    auto* animator = root->GetComponent<Animator>();
+    auto* lookAt = root->GetComponent<VrmInstance>()->lookAt.Get();
+    ASSERT_NE(lookAt, nullptr);
+    GameObject* target = GameObject::Create("Target");
+    Transform* head = animator->GetBoneTransform(HumanBodyBones::Head);
+    glm::vec3 origin = head->Position() + lookAt->settings.offsetFromHeadBone;
+    target->GetTransform()->SetPosition(origin + glm::vec3(1, 0, 1));  // 45 degrees to the model's right
+    lookAt->target = target->GetTransform();
+    app.StepFrames(1);
+    EXPECT_NEAR(lookAt->Yaw(), 45.0f, 0.5f);
+    EXPECT_NEAR(lookAt->Pitch(), 0.0f, 0.5f);
+    for (auto eye : {HumanBodyBones::LeftEye, HumanBodyBones::RightEye}) {
+        Transform* t = animator->GetBoneTransform(eye);
+        glm::quat normalized =
+            t->Rotation() * glm::inverse(animator->GetAvatar()->GetBone(eye).restWorldRotation);
+        glm::vec3 forward = normalized * glm::vec3(0, 0, 1);
+        EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 5.0f, 0.2f) << HumanBones::Name(eye);
+    }
+    lookAt->target = nullptr;
+    lookAt->SetYawPitch(0, 30);  // up: 30 of 90 degrees gives a third of 10
+    app.StepFrames(1);
+    Transform* eye = animator->GetBoneTransform(HumanBodyBones::LeftEye);
+    glm::vec3 forward =
+        eye->Rotation() *
+        glm::inverse(animator->GetAvatar()->GetBone(HumanBodyBones::LeftEye).restWorldRotation) *
+        glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::degrees(std::asin(forward.y)), 10.0f / 3.0f, 0.2f);
+    DestroyImmediate(root);
 }
 
 }  // namespace
