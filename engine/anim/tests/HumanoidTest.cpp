@@ -65,3 +65,47 @@ TEST(Humanoid, PoseWritesTheSameWorldMotionWhateverTheRestFrames) {
 }
 
 }  // namespace
+
+#include "engine/anim/HumanMuscles.h"
+
+namespace {
+
+TEST(HumanMuscles, NinetyFiveInTheirOrder) {
+    EXPECT_EQ(HumanMuscles::Name(0), "Spine Front-Back");
+    EXPECT_EQ(HumanMuscles::Bone(20), HumanBodyBones::Jaw);
+    EXPECT_EQ(HumanMuscles::Bone(21), HumanBodyBones::LeftUpperLeg);
+    EXPECT_EQ(HumanMuscles::Bone(36), HumanBodyBones::RightToes);
+    EXPECT_EQ(HumanMuscles::Bone(37), HumanBodyBones::LeftShoulder);
+    EXPECT_EQ(HumanMuscles::Bone(54), HumanBodyBones::RightHand);
+    EXPECT_EQ(HumanMuscles::Bone(55), HumanBodyBones::LeftThumbProximal);
+    EXPECT_EQ(HumanMuscles::Name(60), "Left Index Spread");
+    EXPECT_EQ(HumanMuscles::Bone(94), HumanBodyBones::RightLittleDistal);
+    EXPECT_EQ(HumanMuscles::Name(95), "");
+}
+
+// Muscles round-trip, and copying one range of them moves only its bones.
+TEST(HumanMuscles, RoundTripAndRegionCopies) {
+    HumanMuscleArray a{}, b{};
+    for (int i = 0; i < kHumanMuscleCount; ++i) {
+        a[static_cast<size_t>(i)] = 0.3f * std::sin(1.7f * static_cast<float>(i) + 0.4f);
+        b[static_cast<size_t>(i)] = -0.2f * std::cos(0.9f * static_cast<float>(i));
+    }
+    HumanPose pa, pb;
+    HumanMuscles::ToPose(a, pa);
+    HumanMuscles::ToPose(b, pb);
+    HumanMuscleArray back{};
+    HumanMuscles::FromPose(pa, back);
+    for (int i = 0; i < kHumanMuscleCount; ++i)
+        EXPECT_NEAR(back[static_cast<size_t>(i)], a[static_cast<size_t>(i)], 1e-4f) << i;
+    for (int i = 55; i <= 94; ++i) b[static_cast<size_t>(i)] = a[static_cast<size_t>(i)];  // hands only
+    HumanPose mixed;
+    HumanMuscles::ToPose(b, mixed);
+    EXPECT_LT(animtest::Degrees(mixed.Bone(HumanBodyBones::LeftIndexProximal),
+                                pa.Bone(HumanBodyBones::LeftIndexProximal)),
+              0.1f);
+    EXPECT_LT(
+        animtest::Degrees(mixed.Bone(HumanBodyBones::LeftUpperArm), pb.Bone(HumanBodyBones::LeftUpperArm)),
+        0.1f);
+}
+
+}  // namespace
