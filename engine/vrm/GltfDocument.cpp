@@ -200,7 +200,13 @@ std::unique_ptr<GltfDocument> GltfDocument::Parse(std::span<const std::uint8_t> 
                                         tinygltf::REQUIRE_VERSION);
     }
     if (!ok) Fail("glTF: " + (err.empty() ? std::string("cannot be read") : err));
-    doc->CheckStructure(limits);
+    try {
+        doc->CheckStructure(limits);
+    } catch (const VrmImportError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Fail(std::string("glTF: ") + e.what());
+    }
     return doc;
 }
 

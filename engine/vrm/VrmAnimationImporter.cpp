@@ -28,10 +28,8 @@ struct RestNode {
 glm::mat4 Local(const RestNode& n) {
     return glm::translate(glm::mat4(1.0f), n.t) * glm::mat4_cast(n.r) * glm::scale(glm::mat4(1.0f), n.s);
 }
-}  // namespace
 
-std::unique_ptr<AnimationClip> VrmAnimationImporter::Parse(std::span<const std::uint8_t> bytes,
-                                                           const GltfLimits& limits) {
+std::unique_ptr<AnimationClip> ParseChecked(std::span<const std::uint8_t> bytes, const GltfLimits& limits) {
     auto doc = GltfDocument::Parse(bytes, limits);
     const auto& m = doc->Model();
     const json& ext = doc->RootExtension("VRMC_vrm_animation");
@@ -173,6 +171,19 @@ std::unique_ptr<AnimationClip> VrmAnimationImporter::Parse(std::span<const std::
     }
     clip->RecalculateLength();
     return clip;
+}
+}  // namespace
+
+std::unique_ptr<AnimationClip> VrmAnimationImporter::Parse(std::span<const std::uint8_t> bytes,
+                                                           const GltfLimits& limits) {
+    // Anything a checked read missed still ends as an import error, never as another exception.
+    try {
+        return ParseChecked(bytes, limits);
+    } catch (const VrmImportError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw VrmImportError(std::string("VRM Animation: ") + e.what());
+    }
 }
 
 std::unique_ptr<AnimationClip> VrmAnimationImporter::ParseFile(const std::filesystem::path& file,

@@ -103,3 +103,39 @@ TEST(VrmAnimation, RefusesBrokenClips) {
 }
 
 }  // namespace
+
+namespace {
+
+void Numbers(const json& j, const json::json_pointer& at, std::vector<json::json_pointer>& out) {
+    if (j.is_number()) out.push_back(at);
+    if (j.is_object())
+        for (auto it = j.begin(); it != j.end(); ++it) Numbers(it.value(), at / it.key(), out);
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i) Numbers(j[i], at / i, out);
+}
+
+// Every number of a clip set to hostile values in turn: read or refused, and
+// what is read samples without trouble.
+TEST(VrmAnimation, SurvivesHostileNumbers) {
+    glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    auto base = MakeClip(glm::quat(1, 0, 0, 0), turn);
+    std::vector<json::json_pointer> paths;
+    Numbers(base.j, json::json_pointer(), paths);
+    const json values[] = {-1, 0, 2, 9, 65535, 2147483647, 4294967295u, 1e30, -0.5, 1e-30};
+    size_t k = 0, read = 0;
+    for (auto& p : paths)
+        for (int v = 0; v < 3; ++v) {
+            auto d = base;
+            d.j[p] = values[k++ % std::size(values)];
+            try {
+                auto clip = VrmAnimationImporter::Parse(d.Glb());
+                AnimationStream s;
+                clip->Sample(clip->length * 0.5f, s);
+                ++read;
+            } catch (const VrmImportError&) {
+            }
+        }
+    EXPECT_GT(read, 0u);
+}
+
+}  // namespace
