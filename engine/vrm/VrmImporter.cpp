@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/vrm/BoneCloth.h"
+#include "engine/vrm/ProjectedShadow.h"
 #include "engine/vrm/SoftBone.h"
 #include "engine/vrm/VrmExpressions.h"
 #include "engine/vrm/VrmInstance.h"
@@ -158,6 +159,7 @@ void RegisterVrmComponents() {
     ComponentRegistry::Register<VrmInstance>("VrmInstance");
     ComponentRegistry::Register<BoneCloth>("BoneCloth");
     ComponentRegistry::Register<SoftBone>("SoftBone");
+    ComponentRegistry::Register<ProjectedShadow>("ProjectedShadow");
     ComponentRegistry::Register<VrmSpringBone>("VrmSpringBone");
     ComponentRegistry::Register<VrmSpringBoneCollider>("VrmSpringBoneCollider");
     ComponentRegistry::Register<VrmSpringBoneColliderGroup>("VrmSpringBoneColliderGroup");

@@ -73,3 +73,32 @@ TEST(SoftBone, ItsSimulationSpaceCarriesItAlong) {
 }
 
 }  // namespace
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/vrm/ProjectedShadow.h"
+
+namespace {
+
+TEST(ProjectedShadow, FollowsItsTargetOnTheGround) {
+    engine::testing::HeadlessApp app;
+    auto* ground = GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, 0.5f, 0});
+    auto* shadow = ground->AddComponent<ProjectedShadow>();
+    auto* body = GameObject::Create("Body");
+    body->GetTransform()->SetPosition({1, 2, 3});
+    app.StepFrames(1);
+    EXPECT_FALSE(shadow->Disc()->ActiveSelf()) << "no target, no shadow";
+    shadow->SetTarget(body->GetTransform());
+    app.StepFrames(1);
+    ASSERT_TRUE(shadow->Disc()->ActiveSelf());
+    glm::vec3 p = shadow->Disc()->GetTransform()->Position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 0.501f, 1e-5f);
+    EXPECT_NE(shadow->Disc()->GetComponent<MeshRenderer>(), nullptr);
+    body->GetTransform()->SetPosition({-2, 2, 0});
+    app.StepFrames(1);
+    EXPECT_NEAR(shadow->Disc()->GetTransform()->Position().x, -2.0f, 1e-5f);
+}
+
+}  // namespace
