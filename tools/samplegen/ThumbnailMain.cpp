@@ -19,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/vrm/ProjectedShadow.h"
 #include "engine/vrm/VrmAnimationImporter.h"
 #include "engine/vrm/VrmExpressions.h"
 #include "engine/vrm/VrmImporter.h"
@@ -51,6 +52,11 @@ void Render(Application& app, RenderSystem& rs, const fs::path& content, const S
     if (!shot.clip.empty()) clip = VrmAnimationImporter::ParseFile(content / shot.clip);
     for (auto& [name, w] : shot.expressions)
         root->GetComponent<VrmExpressions>()->SetExpressionWeight(name, w);
+    // A soft shadow on the floor under the body.
+    GameObject* floor = GameObject::Create("Floor", root->GetTransform());
+    auto* shadow = floor->AddComponent<ProjectedShadow>();
+    shadow->soft = true;
+    shadow->SetTarget(animator->GetBoneTransform(HumanBodyBones::Hips));
     // A few frames so spring bones settle under the pose.
     for (int f = 0; f < 20; ++f) {
         if (clip) {
@@ -62,8 +68,8 @@ void Render(Application& app, RenderSystem& rs, const fs::path& content, const S
         glm::vec3 target = shot.fullBody ? animator->GetBoneTransform(HumanBodyBones::Hips)->Position()
                                          : head->Position() + glm::vec3(0, 0.05f, 0);
         float distance = shot.fullBody ? 3.2f : 0.9f;
-        camera->GetTransform()->SetPosition(target + glm::vec3(0, 0.02f, distance));
-        camera->GetTransform()->SetEulerAngles(glm::vec3(0, 180, 0));
+        camera->GetTransform()->SetPosition(target + glm::vec3(0, shot.fullBody ? 0.35f : 0.02f, distance));
+        camera->GetTransform()->SetEulerAngles(glm::vec3(shot.fullBody ? 6.0f : 0.0f, 180, 0));
         app.Step();
     }
     auto pixels = rs.ReadPixels(nullptr, 0, 0, kSize, kSize, 4);
