@@ -13,6 +13,7 @@
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/SingleStateBehaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fsm/StateGraph.h"
 #include "engine/fsm/StateMachine.h"
@@ -151,7 +152,8 @@ TEST_F(StateBasesTest, ARefusalOfAVisitLeftBeforeItBeganIsNotKeptForTheNextVisit
     ASSERT_EQ(m.CurrentStateName(), "Other");
     m.SendTrigger("back");
     app.StepFrames(5);
-    EXPECT_EQ(m.CurrentStateName(), "Work") << "the earlier visit's refusal must not move this one on\n" << m.Dump();
+    EXPECT_EQ(m.CurrentStateName(), "Work") << "the earlier visit's refusal must not move this one on\n"
+                                            << m.Dump();
     EXPECT_FALSE(work.isTransitionFail);
 }
 
@@ -224,7 +226,10 @@ TEST_F(StateBasesTest, ErrorStateSenderIsResidentAndRemadeOnceDestroyed) {
     auto& m =
         Machine(json::parse(R"({"states": [{"id": 1, "name": "Idle", "class": "TestWait"}]})"), "MainFSM");
     a.SetTargetStateMachine(&m);
-    engine::SceneManager::LoadSceneNow("Startup");
+    // Any scene will do; the app's own scenes need more than this module registers.
+    engine::Resources::AddRoot(MIROVA_TEST_DATA_DIR);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Empty"));
+    engine::Resources::ResetRoots();
     EXPECT_EQ(&ErrorStateSender::Instance(), &a);   // survived the scene load
     EXPECT_EQ(a.GetTargetStateMachine(), nullptr);  // its target did not
 

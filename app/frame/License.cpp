@@ -1,0 +1,9 @@
+#include "app/frame/License.h"
+
+#include "app/frame/LegalTextResource.h"
+
+namespace mirova {
+
+License::License() : textAsset(LegalTextResource::Load(RESOURCE)) {}
+
+}  // namespace mirova

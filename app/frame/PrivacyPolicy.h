@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/frame/ISystemText.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+
+namespace mirova {
+
+// The text resource of the privacy policy, loaded when made (nullptr when it is
+// missing or not a text).
+class PrivacyPolicy : public ISystemText {
+public:
+    static constexpr const char* RESOURCE = "Legal/privacyPolicy";
+    static constexpr int CURRENT_VERSION = 1;
+
+    PrivacyPolicy();
+
+    int GetCurrentVersion() const override { return CURRENT_VERSION; }
+    engine::TextAsset* GetTextAsset() const override { return textAsset.Get(); }
+
+private:
+    engine::Ref<engine::TextAsset> textAsset;
+};
+
+}  // namespace mirova

@@ -1,0 +1,12 @@
+#include "app/frame/title/ShowTitleMain.h"
+
+#include "app/frame/TitleUiNavigator.h"
+
+namespace mirova {
+
+void ShowTitleMain::OnStateBegin() {
+    TitleUiNavigator::GotoMain();
+    TransitionNextState();
+}
+
+}  // namespace mirova
