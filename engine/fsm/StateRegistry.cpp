@@ -1,62 +1,16 @@
 #include "engine/fsm/StateRegistry.h"
 
-#include <map>
-#include <mutex>
-#include <stdexcept>
-#include <unordered_map>
+#include "engine/core/ClassRegistry.h"
 
 namespace engine {
-namespace {
-struct Entry {
-    std::type_index type;
-    StateRegistry::Factory factory;
-};
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, Entry, std::less<>> byName;
-    std::unordered_map<std::type_index, std::string> byType;
-};
-Registry& R() {
-    static Registry* r = new Registry();
-    return *r;
-}
-}  // namespace
+
+using Registry = ClassRegistry<State>;
 
 void StateRegistry::RegisterFactory(std::string name, std::type_index type, Factory factory) {
-    auto& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(name);
-    if (it != r.byName.end()) {
-        if (it->second.type == type) return;  // registering twice is harmless
-        throw std::logic_error("state class name registered twice for different classes: " + name);
-    }
-    r.byType.emplace(type, name);
-    r.byName.emplace(std::move(name), Entry{type, std::move(factory)});
+    Registry::Register(std::move(name), type, std::move(factory), "state class");
 }
-
-bool StateRegistry::Has(std::string_view name) {
-    auto& r = R();
-    std::lock_guard lock(r.mutex);
-    return r.byName.find(name) != r.byName.end();
-}
-
-std::unique_ptr<State> StateRegistry::Create(std::string_view name) {
-    Factory f;
-    {
-        auto& r = R();
-        std::lock_guard lock(r.mutex);
-        auto it = r.byName.find(name);
-        if (it == r.byName.end()) return nullptr;
-        f = it->second.factory;
-    }
-    return f();
-}
-
-std::string StateRegistry::NameOf(const State& state) {
-    auto& r = R();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byType.find(std::type_index(typeid(state)));
-    return it == r.byType.end() ? std::string() : it->second;
-}
+bool StateRegistry::Has(std::string_view name) { return Registry::Has(name); }
+std::unique_ptr<State> StateRegistry::Create(std::string_view name) { return Registry::Create(name); }
+std::string StateRegistry::NameOf(const State& state) { return Registry::NameOf(state); }
 
 }  // namespace engine
