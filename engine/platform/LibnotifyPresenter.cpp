@@ -13,78 +13,17 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SessionBus.h"
 
 namespace engine {
 
 namespace {
 
-std::string SessionBusAddress() {
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return a;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return {};
-    std::error_code ec;
-    auto bus = std::filesystem::path(runtime) / "bus";
-    if (!std::filesystem::is_socket(bus, ec)) return {};
-    return "unix:path=" + bus.string();
-}
-
-struct Pending {
-    GDBusConnection* connection = nullptr;
-    bool done = false;
-};
-
-// Opens a private connection to the bus, giving up after `timeoutMs`: the synchronous call
-// would wait forever on a bus that accepts the socket and then says nothing.
-GDBusConnection* OpenBus(const std::string& address, guint timeoutMs) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GCancellable* cancel = g_cancellable_new();
-    Pending pending;
-    g_dbus_connection_new_for_address(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancel,
-        [](GObject*, GAsyncResult* res, gpointer data) {
-            auto* p = static_cast<Pending*>(data);
-            p->connection = g_dbus_connection_new_for_address_finish(res, nullptr);
-            p->done = true;
-        },
-        &pending);
-    GSource* timer = g_timeout_source_new(timeoutMs);
-    g_source_set_callback(
-        timer,
-        [](gpointer data) -> gboolean {
-            g_cancellable_cancel(static_cast<GCancellable*>(data));
-            return G_SOURCE_REMOVE;
-        },
-        cancel, nullptr);
-    g_source_attach(timer, context);
-    while (!pending.done) g_main_context_iteration(context, TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_object_unref(cancel);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-    return pending.connection;
-}
-
 // True when something on the bus answers as the notification service.
-bool ServiceAnswers(guint timeoutMs) {
-    std::string address = SessionBusAddress();
-    if (address.empty()) return false;
-    GDBusConnection* bus = OpenBus(address, timeoutMs);
-    if (!bus) return false;
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "GetServerInformation", nullptr, G_VARIANT_TYPE("(ssss)"),
-        G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(timeoutMs), nullptr, &error);
-    if (error) g_error_free(error);
-    if (reply) g_variant_unref(reply);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return reply != nullptr;
+bool ServiceAnswers(unsigned timeoutMs) {
+    return SessionBus::Ask("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                           "org.freedesktop.Notifications", "GetServerInformation", "(ssss)",
+                           timeoutMs) == SessionBus::Answer::Answered;
 }
 
 }  // namespace
@@ -149,7 +88,7 @@ struct LibnotifyPresenter::Worker {
 
 std::unique_ptr<LibnotifyPresenter> LibnotifyPresenter::Connect(const std::string& appName,
                                                                 std::chrono::milliseconds timeout) {
-    if (!ServiceAnswers(static_cast<guint>(std::max<long long>(1, timeout.count())))) return nullptr;
+    if (!ServiceAnswers(static_cast<unsigned>(std::max<long long>(1, timeout.count())))) return nullptr;
     auto worker = std::make_unique<Worker>();
     worker->thread = std::thread([w = worker.get(), appName] { w->Run(appName); });
     return std::unique_ptr<LibnotifyPresenter>(new LibnotifyPresenter(std::move(worker)));

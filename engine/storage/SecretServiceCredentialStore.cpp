@@ -1,5 +1,7 @@
 #include "engine/storage/SecretServiceCredentialStore.h"
 
+#include "engine/storage/SessionBus.h"
+
 #include <libsecret/secret.h>
 
 #include <algorithm>
@@ -42,86 +44,24 @@ struct ErrorHolder {
     std::string Text() const { return error && error->message ? error->message : "unknown error"; }
 };
 
-// True when there is a session bus to ask. Without one GLib may try to start a bus (through
-// an X11 helper), which can hang or leave a daemon behind; we never want that.
-bool HasSessionBus() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return false;
-    std::error_code ec;
-    return std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec);
-}
-
-struct ConnectState {
-    GDBusConnection* connection = nullptr;
-    bool done = false;
-};
-
-// Connects to the session bus with a deadline: the synchronous call has none, and a bus that
-// accepts the socket but never finishes the handshake would hang us.
-GDBusConnection* ConnectWithTimeout(guint timeoutMs) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GCancellable* cancellable = g_cancellable_new();
-    ConnectState state;
-
-    std::string address;
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) {
-        address = a;
-    } else {
-        address = std::string("unix:path=") + std::getenv("XDG_RUNTIME_DIR") + "/bus";
-    }
-    g_dbus_connection_new_for_address(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            auto* s = static_cast<ConnectState*>(data);
-            s->connection = g_dbus_connection_new_for_address_finish(result, nullptr);
-            s->done = true;
-        },
-        &state);
-    GSource* timer = g_timeout_source_new(timeoutMs);
-    g_source_set_callback(
-        timer,
-        [](gpointer data) -> gboolean {
-            g_cancellable_cancel(static_cast<GCancellable*>(data));
-            return G_SOURCE_REMOVE;
-        },
-        cancellable, nullptr);
-    g_source_attach(timer, context);
-    while (!state.done) g_main_context_iteration(context, TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_object_unref(cancellable);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-    return state.connection;
-}
-
-SecretServiceCredentialStore::Availability Ask(guint timeoutMs) {
+SecretServiceCredentialStore::Availability Ask(unsigned timeoutMs) {
     using Availability = SecretServiceCredentialStore::Availability;
-    GDBusConnection* connection = ConnectWithTimeout(timeoutMs);
-    if (!connection) return Availability::BusUnreachable;
     // Ping starts the service if the bus can activate it, and fails at once if nothing provides it.
-    ErrorHolder err;
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection, "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer",
-        "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(timeoutMs), nullptr, &err.error);
-    if (reply) g_variant_unref(reply);
-    g_dbus_connection_close_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
-    return reply ? Availability::Available : Availability::NoSecretService;
+    switch (SessionBus::Ask("org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer",
+                            "Ping", nullptr, timeoutMs)) {
+        case SessionBus::Answer::NoBus: return Availability::NoSessionBus;
+        case SessionBus::Answer::Unreachable: return Availability::BusUnreachable;
+        case SessionBus::Answer::NoAnswer: return Availability::NoSecretService;
+        case SessionBus::Answer::Answered: return Availability::Available;
+    }
+    return Availability::NoSecretService;
 }
 
 }  // namespace
 
 SecretServiceCredentialStore::Availability SecretServiceCredentialStore::Probe(
     std::chrono::milliseconds timeout) {
-    if (!HasSessionBus()) return Availability::NoSessionBus;
-    return Ask(static_cast<guint>(std::max<std::int64_t>(1, timeout.count())));
+    return Ask(static_cast<unsigned>(std::max<std::int64_t>(1, timeout.count())));
 }
 
 std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::Connect(
