@@ -280,3 +280,28 @@ TEST_F(TitleSceneTest, SupportAndTakeoverPages) {
 }
 
 }  // namespace
+
+namespace {
+
+class WaitAfterDialogue : public engine::State {};
+
+TEST_F(TitleSceneTest, TheAccountExplanationMakesAWholeDialogueCanvasWhenNoneIsLoaded) {
+    engine::StateRegistry::Register<WaitAfterDialogue>("WaitAfterDialogue");
+    ASSERT_EQ(CommonDialogueCanvasBehaviour::Instance(false), nullptr);
+    auto* m = engine::GameObject::Create("TitleFSM")->AddComponent<engine::StateMachine>();
+    m->LoadGraph(nlohmann::json::parse(R"({"states": [
+        {"id": 1, "name": "Explain", "class": "ShowVellAccountDescDialog", "links": {"nextToState": 2}},
+        {"id": 2, "name": "After", "class": "WaitAfterDialogue"}]})"),
+                 "explanation");
+    app.StepFrames(2);
+    auto* canvas = CommonDialogueCanvasBehaviour::Instance(false);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->GetModalScreenDialogue(), nullptr)
+        << "made from its template, not as an empty component";
+    ASSERT_NE(canvas->GetGeneralDialogue(), nullptr);
+    EXPECT_TRUE(canvas->GetModalScreenDialogue()->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(app.RunUntil([&] { return m->CurrentStateName() == "After"; }, 200));
+    EXPECT_FALSE(canvas->GetModalScreenDialogue()->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
