@@ -270,11 +270,13 @@ TEST_F(StoreTest, AsyncFailuresEndTheLoadAndReportIt) {
         EXPECT_EQ(EncrypterCore::GetBundleState("model_0001"), std::nullopt);
         EncrypterCore::loadedAdditionalContents["model_0001"].password = result.passwords.at("model_0001");
     }
-    // A file that shrinks under the worker: the read fails, the label is free again.
+    // A file cut shorter than it was written (shrunk before the worker reads it; shrinking it
+    // while the worker runs would race with the read): the load fails, the label is free again.
     {
-        auto request = EncrypterCore::LoadBundleFromMemoryAsync("model_0001", nullptr);
         std::filesystem::resize_file(result.files.at("model_0001"), 10);
+        auto request = EncrypterCore::LoadBundleFromMemoryAsync("model_0001", nullptr);
         ASSERT_TRUE(RunUntil([&] { return request->isDone(); }));
+        EXPECT_TRUE(request->isFailed());
         EXPECT_EQ(EncrypterCore::GetBundleState("model_0001"), std::nullopt);
     }
 }
