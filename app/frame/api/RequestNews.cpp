@@ -69,7 +69,12 @@ void RequestNews::Response(long, const std::optional<std::string>& text) {
         const auto reply = ParseReply(text);
         if (reply) {
             shown = MakeNewsList(reply->news);
-            if (NewsNotifications::HasNotification()) AddNotification(reply->news);
+            // Under its own guard: a failing notification never discards a good news list.
+            try {
+                if (NewsNotifications::HasNotification()) AddNotification(reply->news);
+            } catch (const std::exception& e) {
+                engine::Log::Warning("api: news notifications not scheduled: {}", e.what());
+            }
         }
     } catch (const std::exception& e) {
         engine::Log::Warning("api: news: {}", e.what());
