@@ -1,5 +1,8 @@
 #include "app/main/RegisterAppComponents.h"
 
+#include "app/assets/RegisterAssetsComponents.h"
+#include "app/assets/encrypter/EncrypterCore.h"
+#include "app/assets/encrypter/EncrypterKeyData.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/title/RegisterTitleComponents.h"
 #include "app/main/LoginOnHomeArrival.h"
@@ -20,6 +23,9 @@ void RegisterAppComponents() {
     engine::RegisterFsmComponents();
     engine::RegisterRenderComponents();
     engine::RegisterAudioComponents();
+    Tumbra::Encrypter::RegisterEncrypterComponents();
+    Tumbra::Encrypter::RegisterEncrypterResourceLoaders();
+    RegisterAssetsComponents();
     RegisterFrameComponents();
     RegisterAppUiComponents();
     RegisterTitleComponents();

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/frame/DebugOptions.h"
+#include "app/assets/AssetLoader.h"
+#include "app/assets/encrypter/EncrypterStarter.h"
 #include "app/main/RegisterAppComponents.h"
 #include "app/main/ScriptDriver.h"
 #include "engine/core/Application.h"
@@ -169,6 +171,9 @@ int main(int argc, char** argv) {
     engine::Application app(std::move(appOptions));
     mirova::RegisterAppComponents();
     mirova::DebugOptions::Register();
+    // The store's cache folder is set once, before any loader runs; then its resident object.
+    mirova::AssetLoader::SetupStorePath();
+    Tumbra::Encrypter::EncrypterStarter::Init();
     StartRenderer(options.headless, launch.profile);
 
     std::unique_ptr<mirova::ScriptDriver> driver;
