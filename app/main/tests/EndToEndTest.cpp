@@ -88,6 +88,9 @@ protected:
             "HOME=" + dir.string(),
             "SDL_AUDIODRIVER=dummy",
             "LANG=C.UTF-8",
+            // Software rendering on the app's own thread: the small screens need no raster
+            // threads, and the leak checker's stop of every thread at exit is then reliable.
+            "LP_NUM_THREADS=0",
         };
         for (const char* keep : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "MIROVA_FONT_PATH"})
             if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
