@@ -16,10 +16,10 @@
 namespace {
 
 std::vector<std::uint8_t> SampleCharacter() {
-    samplegen::CostumeSpec spec;
-    spec.assetName = "bench";
-    spec.title = "Bench";
-    return samplegen::BuildCharacterVrm(spec);
+    samplegen::CostumeSpec desc;
+    desc.assetName = "bench";
+    desc.title = "Bench";
+    return samplegen::BuildCharacterVrm(desc);
 }
 
 void BM_ImportSampleCharacter(benchmark::State& state) {

@@ -91,15 +91,15 @@ std::string NewPassword(const std::string& alphabet) {
     return out;
 }
 
-std::vector<std::uint8_t> BuildBundle(const LabelSpec& spec, const fs::path& root) {
+std::vector<std::uint8_t> BuildBundle(const LabelSpec& desc, const fs::path& root) {
     engine::BundleWriter writer;
-    for (const auto& f : spec.files) {
+    for (const auto& f : desc.files) {
         std::vector<engine::BundleWriter::SubAsset> subs;
         for (const auto& s : f.subAssets) subs.push_back({s.name, s.type, ReadFile(SourcePath(root, s.source))});
         try {
             writer.AddEntry(f.path, f.type.empty() ? "bytes" : f.type, ReadFile(SourcePath(root, f.source)), std::move(subs));
         } catch (const std::invalid_argument& e) {
-            throw PackError(spec.label + ": " + e.what());
+            throw PackError(desc.label + ": " + e.what());
         }
     }
     return writer.Write();
@@ -108,13 +108,13 @@ std::vector<std::uint8_t> BuildBundle(const LabelSpec& spec, const fs::path& roo
 std::vector<FileSpec> FilesFromJson(const nlohmann::json& j) {
     std::vector<FileSpec> out;
     for (const auto& f : j.value("files", nlohmann::json::array())) {
-        FileSpec spec{f.at("path").get<std::string>(), f.value("type", std::string("bytes")),
+        FileSpec desc{f.at("path").get<std::string>(), f.value("type", std::string("bytes")),
                       f.value("source", f.at("path").get<std::string>()), {}};
         for (const auto& s : f.value("subAssets", nlohmann::json::array())) {
-            spec.subAssets.push_back({s.at("name").get<std::string>(), s.value("type", std::string("bytes")),
+            desc.subAssets.push_back({s.at("name").get<std::string>(), s.value("type", std::string("bytes")),
                                       s.at("source").get<std::string>()});
         }
-        out.push_back(std::move(spec));
+        out.push_back(std::move(desc));
     }
     return out;
 }
@@ -167,12 +167,12 @@ PackageDescription PackageDescription::FromJson(const nlohmann::json& j) {
         d.passCharacter = j.value("passCharacter", std::string());
         if (j.contains("guid")) d.guid = j.at("guid").get<std::string>();
         for (const auto& p : j.value("packages", nlohmann::json::array())) {
-            PackageSpec spec;
-            spec.name = p.at("name").get<std::string>();
-            if (p.contains("manifestPassword")) spec.manifestPassword = p.at("manifestPassword").get<std::string>();
-            for (const auto& l : p.value("labels", nlohmann::json::array())) spec.labels.push_back(LabelFromJson(l));
-            spec.serverSubdirectory = p.value("serverSubdirectory", std::string());
-            d.packages.push_back(std::move(spec));
+            PackageSpec desc;
+            desc.name = p.at("name").get<std::string>();
+            if (p.contains("manifestPassword")) desc.manifestPassword = p.at("manifestPassword").get<std::string>();
+            for (const auto& l : p.value("labels", nlohmann::json::array())) desc.labels.push_back(LabelFromJson(l));
+            desc.serverSubdirectory = p.value("serverSubdirectory", std::string());
+            d.packages.push_back(std::move(desc));
         }
         if (j.contains("server")) {
             ServerLayout layout;

@@ -167,16 +167,16 @@ const std::vector<std::string>& FaceShapeNames() {
     return kShapes;
 }
 
-std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
+std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& desc) {
     GlbWriter w;
     auto& j = w.Json();
-    auto bones = MakeSkeleton(spec.shape);
+    auto bones = MakeSkeleton(desc.shape);
     auto pos = [&](const std::string& human) {
         return bones[static_cast<size_t>(FindBone(bones, human))].position;
     };
     auto idx = [&](const std::string& human) { return FindBone(bones, human); };
-    const float H = spec.shape.height;
-    const float hs = 0.13f * H * spec.shape.headScale;
+    const float H = desc.shape.height;
+    const float hs = 0.13f * H * desc.shape.headScale;
 
     // Helper joints: twist helpers on the forearms, hair.
     for (int side = 0; side < 2; ++side) {
@@ -193,8 +193,8 @@ std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
         std::vector<int> joints;
     };
     std::vector<Strand> strands;
-    int strandCount = spec.longHair ? 6 : 4;
-    float strandLength = spec.longHair ? 0.42f * H / 1.55f : 0.12f * H / 1.55f;
+    int strandCount = desc.longHair ? 6 : 4;
+    float strandLength = desc.longHair ? 0.42f * H / 1.55f : 0.12f * H / 1.55f;
     for (int s = 0; s < strandCount; ++s) {
         float ang =
             (static_cast<float>(s) / static_cast<float>(strandCount - 1) - 0.5f) * 2.2f;  // across the back
@@ -257,27 +257,27 @@ std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
     int texHair = texture("hair", glm::vec3(1.0f), 2);
     auto thumb = MakePng(64, 64, [&](float x, float y) {
         glm::vec2 d(x - 0.5f, y - 0.45f);
-        if (glm::length(d * glm::vec2(1.0f, 0.9f)) < 0.25f) return glm::vec4(spec.skinColor, 1);
-        if (y < 0.35f && glm::length(d) < 0.33f) return glm::vec4(spec.hairColor, 1);
-        if (y > 0.72f) return glm::vec4(spec.costumeColor, 1);
-        return glm::vec4(glm::mix(glm::vec3(0.9f, 0.95f, 1.0f), spec.accentColor, 0.3f), 1);
+        if (glm::length(d * glm::vec2(1.0f, 0.9f)) < 0.25f) return glm::vec4(desc.skinColor, 1);
+        if (y < 0.35f && glm::length(d) < 0.33f) return glm::vec4(desc.hairColor, 1);
+        if (y > 0.72f) return glm::vec4(desc.costumeColor, 1);
+        return glm::vec4(glm::mix(glm::vec3(0.9f, 0.95f, 1.0f), desc.accentColor, 0.3f), 1);
     });
     int thumbImage = w.AddImage(thumb, "thumbnail");
 
     // Materials.
     glm::vec3 dark = glm::vec3(0.15f, 0.1f, 0.1f);
-    int matSkin = w.Push("materials", MToon(spec.skinColor, spec.skinColor * glm::vec3(0.85f, 0.7f, 0.7f),
+    int matSkin = w.Push("materials", MToon(desc.skinColor, desc.skinColor * glm::vec3(0.85f, 0.7f, 0.7f),
                                             texSkin, 0.0015f, dark));
     j["materials"][static_cast<size_t>(matSkin)]["name"] = "Skin";
     int matCostume =
-        w.Push("materials", MToon(spec.costumeColor, spec.costumeColor * 0.6f, texCostume, 0.002f, dark));
+        w.Push("materials", MToon(desc.costumeColor, desc.costumeColor * 0.6f, texCostume, 0.002f, dark));
     j["materials"][static_cast<size_t>(matCostume)]["name"] = "Costume";
-    int matAccent = w.Push("materials", MToon(spec.accentColor, spec.accentColor * 0.7f, -1, 0.002f, dark));
+    int matAccent = w.Push("materials", MToon(desc.accentColor, desc.accentColor * 0.7f, -1, 0.002f, dark));
     j["materials"][static_cast<size_t>(matAccent)]["name"] = "Accent";
-    int matHair = w.Push("materials", MToon(spec.hairColor, spec.hairColor * 0.6f, texHair, 0.002f, dark));
+    int matHair = w.Push("materials", MToon(desc.hairColor, desc.hairColor * 0.6f, texHair, 0.002f, dark));
     j["materials"][static_cast<size_t>(matHair)]["name"] = "Hair";
     j["materials"][static_cast<size_t>(matHair)]["doubleSided"] = true;
-    int matFace = w.Push("materials", MToon(spec.skinColor, spec.skinColor * glm::vec3(0.9f, 0.75f, 0.75f),
+    int matFace = w.Push("materials", MToon(desc.skinColor, desc.skinColor * glm::vec3(0.9f, 0.75f, 0.75f),
                                             texSkin, 0.0f, dark));
     j["materials"][static_cast<size_t>(matFace)]["name"] = "Face";
     int matEye = w.Push("materials", MToon(glm::vec3(0.12f, 0.1f, 0.2f), glm::vec3(0.08f), -1, 0.0f, dark));
@@ -300,7 +300,7 @@ std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
         skin.Tube(pos(L + "LowerArm"), pos(L + "Hand"), 0.03f * k, 0.024f * k, 8, J(L + "LowerArm"));
         glm::vec3 hand = pos(L + "Hand");
         float x = side == 0 ? 1.0f : -1.0f;
-        skin.Tube(hand, hand + glm::vec3(x * 0.07f * spec.shape.armScale, 0, 0), 0.025f * k, 0.022f * k, 6,
+        skin.Tube(hand, hand + glm::vec3(x * 0.07f * desc.shape.armScale, 0, 0), 0.025f * k, 0.022f * k, 6,
                   J(L + "Hand"), 0.5f);
         for (const char* f : {"Thumb", "Index", "Middle", "Ring", "Little"}) {
             std::string a = L + f + (std::string(f) == "Thumb" ? "Metacarpal" : "Proximal");
@@ -312,13 +312,13 @@ std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
             skin.Tube(pos(c), tip, 0.006f * k, 0.005f * k, 4, J(c));
         }
         costume.Tube(pos(L + "UpperLeg"), pos(L + "LowerLeg"), 0.065f * k, 0.05f * k, 8, J(L + "UpperLeg"));
-        (spec.skirt ? skin : costume)
+        (desc.skirt ? skin : costume)
             .Tube(pos(L + "LowerLeg"), pos(L + "Foot"), 0.045f * k, 0.035f * k, 8, J(L + "LowerLeg"));
         accent.Tube(pos(L + "Foot") + glm::vec3(0, 0.01f, -0.03f * k),
                     pos(L + "Toes") + glm::vec3(0, 0.01f, 0.02f * k), 0.035f * k, 0.03f * k, 8, J(L + "Foot"),
                     0.6f);
     }
-    if (spec.skirt) {
+    if (desc.skirt) {
         glm::vec3 top = pos("hips") + glm::vec3(0, 0.02f * k, 0);
         costume.Tube(top, top - glm::vec3(0, 0.2f * k, 0), 0.11f * k, 0.2f * k, 12, J("hips"), 0.8f);
     }
@@ -492,7 +492,7 @@ std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec) {
     ojson custom = {{"cheek", {{"morphTargetBinds", bind("cheek")}, {"isBinary", false}}}};
     ojson vrm = {{"specVersion", "1.0"},
                  {"meta",
-                  {{"name", spec.title},
+                  {{"name", desc.title},
                    {"version", "1.0"},
                    {"authors", ojson::array({"Mirova sample content"})},
                    {"copyrightInformation", "Generated sample model; free to use in tests"},

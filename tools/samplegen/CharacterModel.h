@@ -31,6 +31,6 @@ const std::vector<std::string>& FaceShapeNames();
 // fingers; a skinned body, a face mesh and a face-parts mesh with the
 // expression blend shapes; toon materials; spring-bone hair with colliders;
 // twist helpers with roll constraints.
-std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& spec);
+std::vector<std::uint8_t> BuildCharacterVrm(const CostumeSpec& desc);
 
 }  // namespace samplegen

@@ -119,8 +119,8 @@ void GenerateAll(const MasterData& master, const std::filesystem::path& out) {
     std::set<int> male(master.maleOffices.begin(), master.maleOffices.end());
     for (auto& c : master.characters)
         for (size_t i = 0; i < c.costumes.size(); ++i) {
-            auto spec = CostumeFor(c, c.costumes[i], male.count(c.office) > 0, static_cast<int>(i));
-            w.Bytes("Characters/" + c.costumes[i] + ".vrm", "vrm", BuildCharacterVrm(spec), c.costumes[i]);
+            auto desc = CostumeFor(c, c.costumes[i], male.count(c.office) > 0, static_cast<int>(i));
+            w.Bytes("Characters/" + c.costumes[i] + ".vrm", "vrm", BuildCharacterVrm(desc), c.costumes[i]);
         }
     BodyShape female, maleShape;
     maleShape.male = true;
@@ -128,8 +128,8 @@ void GenerateAll(const MasterData& master, const std::filesystem::path& out) {
     maleShape.shoulderWidth = 0.38f;
     for (bool m : {false, true}) {
         const BodyShape& s = m ? maleShape : female;
-        for (auto& spec : {IdleClip(m), FeedInClip(m), TouchClip(m)})
-            w.Bytes("Animations/" + spec.name + ".vrma", "clip", BuildVrma(spec, s));
+        for (auto& desc : {IdleClip(m), FeedInClip(m), TouchClip(m)})
+            w.Bytes("Animations/" + desc.name + ".vrma", "clip", BuildVrma(desc, s));
     }
     std::vector<std::string> poses, motions;
     std::vector<AssetEntry> specials, backgrounds;

@@ -14,19 +14,19 @@ glm::quat Rot(glm::vec3 axis, float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-std::vector<std::uint8_t> BuildVrma(const ClipSpec& spec, const BodyShape& shape) {
+std::vector<std::uint8_t> BuildVrma(const ClipSpec& desc, const BodyShape& shape) {
     GlbWriter w;
     auto& j = w.Json();
     auto bones = MakeSkeleton(shape);
     int frames = std::max(
-        2, static_cast<int>(std::lround(spec.length * static_cast<float>(spec.framesPerSecond))) + 1);
+        2, static_cast<int>(std::lround(desc.length * static_cast<float>(desc.framesPerSecond))) + 1);
     std::vector<float> times;
     std::vector<ClipPose> poses;
     for (int f = 0; f < frames; ++f) {
-        float t = spec.length * static_cast<float>(f) / static_cast<float>(frames - 1);
+        float t = desc.length * static_cast<float>(f) / static_cast<float>(frames - 1);
         times.push_back(t);
         ClipPose p;
-        spec.pose(t, p);
+        desc.pose(t, p);
         poses.push_back(std::move(p));
     }
     std::set<std::string> animated;
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> BuildVrma(const ClipSpec& spec, const BodyShape& shape
     ojson sceneNodes = ojson::array({0});
     ojson expressionNodes = ojson::object();
     std::vector<std::pair<int, std::string>> exprNodeIndex;
-    for (auto& [name, fn] : spec.expressions) {
+    for (auto& [name, fn] : desc.expressions) {
         int n = w.Push("nodes", {{"name", "Expression_" + name}});
         sceneNodes.push_back(n);
         exprNodeIndex.emplace_back(n, name);
@@ -84,11 +84,11 @@ std::vector<std::uint8_t> BuildVrma(const ClipSpec& spec, const BodyShape& shape
     channel(hips, "translation", w.AddVec3(hipsT, false, 0));
     for (auto& [node, name] : exprNodeIndex) {
         std::vector<glm::vec3> t;
-        for (float tm : times) t.emplace_back(std::clamp(spec.expressions.at(name)(tm), 0.0f, 1.0f), 0, 0);
+        for (float tm : times) t.emplace_back(std::clamp(desc.expressions.at(name)(tm), 0.0f, 1.0f), 0, 0);
         channel(node, "translation", w.AddVec3(t, false, 0));
     }
-    ojson anim = {{"name", spec.name}, {"samplers", samplers}, {"channels", channels}};
-    if (spec.loop) anim["extras"] = {{"loop", true}};
+    ojson anim = {{"name", desc.name}, {"samplers", samplers}, {"channels", channels}};
+    if (desc.loop) anim["extras"] = {{"loop", true}};
     w.Push("animations", anim);
 
     ojson humanBones = ojson::object();

@@ -33,8 +33,8 @@ struct ClipSpec {
 // left, y: up, z: forward).
 glm::quat Rot(glm::vec3 axis, float degrees);
 
-// A VRM Animation file (GLB bytes) sampled from the spec on a skeleton of
+// A VRM Animation file (GLB bytes) sampled from its description on a skeleton of
 // the given shape.
-std::vector<std::uint8_t> BuildVrma(const ClipSpec& spec, const BodyShape& shape);
+std::vector<std::uint8_t> BuildVrma(const ClipSpec& desc, const BodyShape& shape);
 
 }  // namespace samplegen

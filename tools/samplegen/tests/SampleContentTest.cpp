@@ -129,9 +129,9 @@ TEST(SampleContent, TheSameInputGivesTheSameBytes) {
     auto master = samplegen::LoadMasterData(MIROVA_MASTER_DIR);
     ASSERT_FALSE(master.characters.empty());
     const auto& c = master.characters.front();
-    auto spec = samplegen::CostumeFor(c, c.costumes.front(), false, 0);
-    auto a = samplegen::BuildCharacterVrm(spec);
-    EXPECT_EQ(a, samplegen::BuildCharacterVrm(spec));
+    auto desc = samplegen::CostumeFor(c, c.costumes.front(), false, 0);
+    auto a = samplegen::BuildCharacterVrm(desc);
+    EXPECT_EQ(a, samplegen::BuildCharacterVrm(desc));
     samplegen::BodyShape shape;
     EXPECT_EQ(samplegen::BuildVrma(samplegen::MotionClip(2, "m"), shape),
               samplegen::BuildVrma(samplegen::MotionClip(2, "m"), shape));
