@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/testing/ScopedEnv.h"
+#include "engine/testing/TempDir.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,24 +19,7 @@
 
 namespace engine::testsupport {
 
-// A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mirova-storage-test-XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using engine::testing::TempDir;
 
 // Collects what is logged while it lives; the console stays quiet.
 class LogCapture {
@@ -63,28 +49,7 @@ private:
     std::vector<LogEntry> entries_;
 };
 
-// Sets or clears an environment variable for the scope, then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(old_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Apply(const std::optional<std::string>& v) {
-        if (v) {
-            setenv(name_.c_str(), v->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using engine::testing::ScopedEnv;
 
 // A permissive umask for the scope, to show modes do not depend on it.
 class ScopedUmask {
