@@ -7,11 +7,6 @@ namespace {
 glm::quat Aligned(const glm::quat& ref, const glm::quat& q) {
     return glm::dot(ref, q) < 0 ? -q : q;
 }
-glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
-    glm::quat bb = Aligned(a, b);
-    return SafeNormalize(glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                   a.z + (bb.z - a.z) * t));
-}
 }  // namespace
 
 std::string AnimationStream::GenericKey(const GenericCurve& c) {

@@ -7,18 +7,6 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0) b = -b;
-    return SafeNormalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                   a.z + (b.z - a.z) * t));
-}
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-}  // namespace
-
 void BlendConstraint::VisitFields(FieldVisitor& v) {
     v.Field("weight", weight);
     v.Field("constrainedObject", data.constrainedObject);
@@ -57,12 +45,14 @@ void BlendConstraint::Evaluate(float rigWeight) {
     Transform* b = data.sourceObjectB.Get();
     if (w <= 0 || !d || !a || !b) return;
     if (data.blendPosition) {
-        glm::vec3 p = Lerp(a->Position() + offsetAPos_, b->Position() + offsetBPos_, data.positionWeight);
-        d->SetPosition(Lerp(d->Position(), p, w));
+        glm::vec3 p =
+            glm::mix(a->Position() + offsetAPos_, b->Position() + offsetBPos_, Clamp01(data.positionWeight));
+        d->SetPosition(glm::mix(d->Position(), p, Clamp01(w)));
     }
     if (data.blendRotation) {
-        glm::quat r = Nlerp(a->Rotation() * offsetARot_, b->Rotation() * offsetBRot_, data.rotationWeight);
-        d->SetRotation(Nlerp(d->Rotation(), r, w));
+        glm::quat r =
+            Nlerp(a->Rotation() * offsetARot_, b->Rotation() * offsetBRot_, Clamp01(data.rotationWeight));
+        d->SetRotation(Nlerp(d->Rotation(), r, Clamp01(w)));
     }
 }
 

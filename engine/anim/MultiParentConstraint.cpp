@@ -7,18 +7,6 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0) b = -b;
-    return SafeNormalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                   a.z + (b.z - a.z) * t));
-}
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-}  // namespace
-
 void MultiParentConstraint::VisitFields(FieldVisitor& v) {
     v.Field("weight", weight);
     v.Field("constrainedObject", data.constrainedObject);
@@ -74,7 +62,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
     r = SafeNormalize(r);
     if (total < 1) {
         t += d->Position() * (1 - total);
-        r = Nlerp(d->Rotation(), r, total);
+        r = Nlerp(d->Rotation(), r, Clamp01(total));
     }
     Transform* parent = d->Parent();
     if (parent) {
@@ -90,8 +78,8 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         glm::vec3 a = EulerFromQuaternion(lr), b = EulerFromQuaternion(r);
         r = QuaternionFromEuler(a + (b - a) * rm);
     }
-    d->SetLocalPosition(Lerp(lp, t, w));
-    d->SetLocalRotation(Nlerp(lr, r, w));
+    d->SetLocalPosition(glm::mix(lp, t, Clamp01(w)));
+    d->SetLocalRotation(Nlerp(lr, r, Clamp01(w)));
 }
 
 }  // namespace engine

@@ -7,15 +7,6 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0) b = -b;
-    return SafeNormalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                   a.z + (b.z - a.z) * t));
-}
-}  // namespace
-
 void TwistCorrection::VisitFields(FieldVisitor& v) {
     v.Field("weight", weight);
     v.Field("sourceObject", data.sourceObject);
@@ -45,8 +36,8 @@ void TwistCorrection::Evaluate(float rigWeight) {
         Transform* n = data.twistNodes[i].transform.Get();
         if (!n) continue;
         float wi = std::clamp(data.twistNodes[i].weight, -1.0f, 1.0f);
-        glm::quat rot = Nlerp(glm::quat(1, 0, 0, 0), wi < 0 ? inv : twist, std::fabs(wi));
-        n->SetLocalRotation(Nlerp(nodeBind_[i], rot, w));
+        glm::quat rot = Nlerp(glm::quat(1, 0, 0, 0), wi < 0 ? inv : twist, Clamp01(std::fabs(wi)));
+        n->SetLocalRotation(Nlerp(nodeBind_[i], rot, Clamp01(w)));
     }
 }
 

@@ -70,6 +70,14 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return SafeNormalize(glm::quat_cast(m));
 }
 
+glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
+    glm::quat bb = glm::dot(a, b) < 0 ? -b : b;
+    return SafeNormalize(glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
+                                   a.z + (bb.z - a.z) * t));
+}
+
+float Clamp01(float v) { return std::fmin(1.0f, std::fmax(0.0f, v)); }
+
 float AngleBetween(const glm::quat& a, const glm::quat& b) {
     float d = std::fabs(glm::dot(SafeNormalize(a), SafeNormalize(b)));
     d = std::fmin(1.0f, d);

@@ -18,6 +18,10 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3
 glm::vec3 SafeNormalize(const glm::vec3& v);
 // The unit quaternion, or the identity when the length is (nearly) zero.
 glm::quat SafeNormalize(const glm::quat& q);
+// Normalised linear interpolation of rotations along the shorter arc; `t` is used as given.
+glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t);
+// `v` held to [0, 1].
+float Clamp01(float v);
 // Angle in degrees wrapped into [0, 360).
 float WrapDegrees(float degrees);
 // The angle in degrees between two rotations.
