@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bundle/RequestCompletion.h"
+
 namespace engine {
 
 class AssetBundle;
@@ -19,14 +21,14 @@ public:
     AssetBundleCreateRequest();
     ~AssetBundleCreateRequest();
 
-    bool IsDone() const { return done_; }
-    bool Failed() const { return done_ && error_ != nullptr; }
-    float Progress() const { return done_ ? 1.0f : 0.0f; }
+    bool IsDone() const { return completion_.Done(); }
+    bool Failed() const { return completion_.Done() && completion_.Error() != nullptr; }
+    float Progress() const { return completion_.Done() ? 1.0f : 0.0f; }
     // The opened bundle, still owned by the request (nullptr until done or after a failure).
     AssetBundle* Bundle() const { return bundle_.get(); }
     // Hands the bundle over to the caller.
     std::unique_ptr<AssetBundle> TakeBundle();
-    std::exception_ptr Error() const { return error_; }
+    std::exception_ptr Error() const { return completion_.Error(); }
 
     void OnCompleted(Handler handler);
 
@@ -35,11 +37,8 @@ public:
     void Fail(std::exception_ptr error);
 
 private:
-    void Finish();
-    bool done_ = false;
     std::unique_ptr<AssetBundle> bundle_;
-    std::exception_ptr error_;
-    std::vector<Handler> handlers_;
+    RequestCompletion<AssetBundleCreateRequest> completion_{"bundle opening"};
 };
 
 }  // namespace engine

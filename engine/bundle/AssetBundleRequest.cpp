@@ -1,6 +1,5 @@
 #include "engine/bundle/AssetBundleRequest.h"
 
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -14,38 +13,14 @@ std::vector<Object*> AssetBundleRequest::AllAssets() const {
     return out;
 }
 
-void AssetBundleRequest::OnCompleted(Handler handler) {
-    if (!handler) return;
-    if (done_) {
-        handler(*this);
-        return;
-    }
-    handlers_.push_back(std::move(handler));
-}
+void AssetBundleRequest::OnCompleted(Handler handler) { completion_.Add(*this, std::move(handler)); }
 
 void AssetBundleRequest::Complete(std::vector<Ref<Object>> objects) {
-    if (done_) return;
+    if (completion_.Done()) return;
     objects_ = std::move(objects);
-    Finish();
+    completion_.Finish(*this);
 }
 
-void AssetBundleRequest::Fail(std::exception_ptr error) {
-    if (done_) return;
-    error_ = error ? error : std::make_exception_ptr(std::runtime_error("asset load failed"));
-    Finish();
-}
-
-void AssetBundleRequest::Finish() {
-    done_ = true;
-    auto handlers = std::move(handlers_);
-    handlers_.clear();
-    for (auto& h : handlers) {
-        try {
-            h(*this);
-        } catch (const std::exception& e) {
-            Log::Error("asset load completion handler failed: {}", e.what());
-        }
-    }
-}
+void AssetBundleRequest::Fail(std::exception_ptr error) { completion_.Fail(*this, error); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/bundle/RequestCompletion.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -18,15 +19,15 @@ class AssetBundleRequest {
 public:
     using Handler = std::function<void(AssetBundleRequest&)>;
 
-    bool IsDone() const { return done_; }
-    bool Failed() const { return done_ && error_ != nullptr; }
+    bool IsDone() const { return completion_.Done(); }
+    bool Failed() const { return completion_.Done() && completion_.Error() != nullptr; }
     // 0 to 1; 1 only once done.
-    float Progress() const { return done_ ? 1.0f : progress_.load(); }
+    float Progress() const { return completion_.Done() ? 1.0f : progress_.load(); }
     // The main asset (nullptr before completion and after a failure).
     Object* Asset() const;
     // The main asset followed by its sub-assets, when they were asked for.
     std::vector<Object*> AllAssets() const;
-    std::exception_ptr Error() const { return error_; }
+    std::exception_ptr Error() const { return completion_.Error(); }
 
     // Runs on completion (at once when already done), on the main thread.
     void OnCompleted(Handler handler);
@@ -37,12 +38,9 @@ public:
     void Fail(std::exception_ptr error);
 
 private:
-    void Finish();
     std::atomic<float> progress_{0.0f};
-    bool done_ = false;
     std::vector<Ref<Object>> objects_;
-    std::exception_ptr error_;
-    std::vector<Handler> handlers_;
+    RequestCompletion<AssetBundleRequest> completion_{"asset load"};
 };
 
 }  // namespace engine
