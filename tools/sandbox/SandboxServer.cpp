@@ -306,7 +306,20 @@ struct SandboxServer::Impl {
                 if (needsBirthdate && FormField(req, "birthdate").value_or("").empty()) {
                     return Message(res, 400, "birthdate is required");
                 }
-                const auto subject = ExternalSubject(*idToken, *userInfo);
+                std::optional<std::string> subject;
+                if (Options().checkLinkedIdTokens) {
+                    // The sandbox's own key set decides, never the one the caller sent along.
+                    std::string why;
+                    subject = owner.idp_->VerifyIdToken(*idToken, &why);
+                    if (!subject) return Message(res, 400, "id_token refused: " + why);
+                    const json info = json::parse(*userInfo, nullptr, false);
+                    if (!info.is_object()) return Message(res, 400, "user_info is not a JSON object");
+                    if (info.contains("sub") && info["sub"] != *subject) {
+                        return Message(res, 400, "user_info names another subject than the id_token");
+                    }
+                } else {
+                    subject = ExternalSubject(*idToken, *userInfo);
+                }
                 if (!subject) return Message(res, 400, "no subject in user_info or id_token");
                 std::int64_t row = 0;
                 const auto pair = owner.users_->LinkExternal(who->user.rowId, *subject, &row);
@@ -400,6 +413,8 @@ struct SandboxServer::Impl {
                      }));
         }
 
+        owner.idp_->Install(http, [this](Handler h) { return Wrap(std::move(h)); });
+
         ControlRoutes();
     }
 
@@ -441,6 +456,35 @@ struct SandboxServer::Impl {
                     Message(res, 200, "ok");
                 },
                 false));
+        // The ID service's user for the next sign-ins and the lifetime of new ID tokens.
+        http.Post("/_control/idp", Wrap(
+                                       [this](const httplib::Request& req, httplib::Response& res) {
+                                           if (!FromLoopback(req, res)) return;
+                                           const json j = json::parse(req.body, nullptr, false);
+                                           if (!j.is_object()) return Message(res, 400, "a JSON object is required");
+                                           try {
+                                               if (j.contains("user")) {
+                                                   const auto& u = j["user"];
+                                                   IdpUser user;
+                                                   user.sub = u.at("sub").get<std::string>();
+                                                   if (user.sub.empty()) return Message(res, 400, "user.sub is empty");
+                                                   user.displayId = u.value("display_id", user.displayId);
+                                                   user.name = u.value("name", user.name);
+                                                   user.birthdate = u.value("birthdate", user.birthdate);
+                                                   user.gender = u.value("gender", user.gender);
+                                                   user.introduce = u.value("introduce", user.introduce);
+                                                   owner.idp_->SetUser(user);
+                                               }
+                                               if (j.contains("idTokenLifetime")) {
+                                                   owner.idp_->SetIdTokenLifetime(
+                                                       std::chrono::seconds(j["idTokenLifetime"].get<int>()));
+                                               }
+                                           } catch (const json::exception&) {
+                                               return Message(res, 400, "bad ID service fields");
+                                           }
+                                           Message(res, 200, "ok");
+                                       },
+                                       false));
         http.Delete("/_control/fault", Wrap(
                                            [this](const httplib::Request& req, httplib::Response& res) {
                                                if (!FromLoopback(req, res)) return;
@@ -476,7 +520,9 @@ struct SandboxServer::Impl {
 };
 
 SandboxServer::SandboxServer(SandboxOptions options)
-    : options_(std::move(options)), users_(std::make_unique<UserStore>(options_.database)) {
+    : options_(std::move(options)),
+      users_(std::make_unique<UserStore>(options_.database)),
+      idp_(std::make_unique<IdentityProvider>(options_.idp)) {
     if (options_.assetsBase.empty() || options_.assetsBase.front() != '/' ||
         options_.assetsBase.back() == '/' ||
         options_.assetsBase.find_first_of("()[]{}.*+?^$|\\") != std::string::npos) {
@@ -503,6 +549,7 @@ int SandboxServer::Start() {
         port_ = 0;
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
     }
+    idp_->SetIssuer(ProviderUrl());
     impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
     // stop() before the accept loop runs would be lost and leave the thread blocked for good.
     for (int i = 0; i < 5000 && !impl_->http.is_running(); ++i) {
@@ -535,6 +582,10 @@ void SandboxServer::Stop() {
 
 std::string SandboxServer::BaseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string SandboxServer::ProviderUrl() const {
+    return BaseUrl() + options_.idp.basePath;
 }
 
 std::vector<ReceivedRequest> SandboxServer::Requests() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/sandbox/FaultTable.h"
+#include "tools/sandbox/IdentityProvider.h"
 #include "tools/sandbox/UserStore.h"
 
 namespace sandbox {
@@ -19,6 +20,11 @@ struct SandboxOptions {
     std::string assetsBase = "/assets";  // where the tree appears in the URL space
     int provisioningType = 0;            // of the provisioning record made when no file is given
     bool logRequests = true;             // one line per request on stderr (method, path, status)
+    IdpOptions idp;                      // the stand-in ID service under idp.basePath
+    // The account-link request checks the ID token against the sandbox's own ID service (RS256
+    // with its key, issuer, audience, expiry) and takes the subject from it. Off, any token whose
+    // user_info or payload names a subject is taken, for tests of the API client alone.
+    bool checkLinkedIdTokens = false;
 };
 
 // A request as the sandbox received it, for tests that check what the app sent.
@@ -51,6 +57,9 @@ public:
 
     FaultTable& Faults() { return faults_; }
     UserStore& Users() { return *users_; }
+    IdentityProvider& Idp() { return *idp_; }
+    // The ID service's provider URL: BaseUrl() + the idp base path.
+    std::string ProviderUrl() const;
     std::vector<ReceivedRequest> Requests() const;
     void ClearRequests();
 
@@ -58,6 +67,7 @@ private:
     struct Impl;
     SandboxOptions options_;
     std::unique_ptr<UserStore> users_;
+    std::unique_ptr<IdentityProvider> idp_;
     FaultTable faults_;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;

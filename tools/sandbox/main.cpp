@@ -12,7 +12,7 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: sandbox [--port N] [--db FILE] [--data DIR] [--assets DIR] [--assets-base /PATH]\n"
-                 "               [--provisioning-type N] [--quiet]\n"
+                 "               [--provisioning-type N] [--no-id-token-check] [--quiet]\n"
                  "  --port defaults to 8780; --port 0 takes a free port. The port is printed.\n"
                  "  --db defaults to an in-memory database; --data to the sandbox's sample data.\n";
 }
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     sandbox::SandboxOptions options;
     // The port the app's development settings name; --port 0 takes any free one.
     options.port = 8780;
+    // The account link trusts only ID tokens of the sandbox's own ID service.
+    options.checkLinkedIdTokens = true;
 #ifdef SANDBOX_DEFAULT_DATA_DIR
     options.dataDir = SANDBOX_DEFAULT_DATA_DIR;
 #endif
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
                 std::cerr << "sandbox: --provisioning-type takes 0 to 3\n";
                 return 2;
             }
+        } else if (arg == "--no-id-token-check") {
+            options.checkLinkedIdTokens = false;
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else if (arg == "--help" || arg == "-h") {
