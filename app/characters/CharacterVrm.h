@@ -15,6 +15,7 @@
 #include "app/frame/InterfaceRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/tasks/Task.h"
 
 namespace engine {
 class Animator;
@@ -98,6 +99,8 @@ public:
     engine::GameObject* GetHeadPositionObject() const { return headPositionObject.Get(); }
     engine::GameObject* GetFootPositionObject() const { return footPositionObject.Get(); }
     const AssetPtr& GetAsset() const { return asset; }
+    // The costume actually loaded (the preferred one, or the first owned one).
+    const AssetPtr& GetLoadedAsset() const { return loadedAsset; }
     const std::shared_ptr<PlayerObtainedCharacterAssetForListViews>& GetObtainedAssetForListViews() const {
         return playerObtainedCharacterAssetForListViews;
     }
@@ -112,6 +115,7 @@ public:
 
 private:
     static CharacterVrm* Instantiate(engine::Transform* parentTransform);
+    static engine::Task<> ResetPhysicsTask(engine::Ref<CharacterVrm> self, int millisecondsDelay);
     static void OnErrorCallBack();
     void Load(AssetPtr loadAsset, std::shared_ptr<PlayerObtainedCharacterAssetForListViews> owned,
               AssetPtr preferredAsset, ResultAction resultAction, ErrorAction errorAction, bool useErrorAction,
@@ -133,6 +137,7 @@ private:
     engine::Ref<CharacterObject> characterObject;
     std::shared_ptr<Character> character;
     AssetPtr asset;
+    AssetPtr loadedAsset;
     engine::Ref<engine::AnimationClip> feedInAnimationClip;
     engine::Ref<engine::AnimationClip> touchAnimationClip;
     engine::Ref<engine::AnimationClip> maleFeedInAnimationClip;
