@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/FullScreenMoviePlayer.h"
+#include "engine/media/MediaError.h"
 #include "engine/media/MovieRecorder.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/testing/HeadlessApp.h"
@@ -121,6 +127,43 @@ TEST_F(VideoPlayerTest, FilesThatAreNoMovieAreRefused) {
         app.StepFrames(40);
         EXPECT_LT(player.FramesShown(), 20);
     }
+}
+
+TEST_F(VideoPlayerTest, FullScreenPlayerShowsTheMovieOverEverythingAndClosesAtTheEnd) {
+    EXPECT_EQ(FullScreenMoviePlayer::PathOfLocation("file://" + movie.string()), movie.string());
+    EXPECT_EQ(FullScreenMoviePlayer::PathOfLocation(movie.string()), movie.string());
+    EXPECT_EQ(FullScreenMoviePlayer::PathOfLocation("file://server/share/a.mp4"), "");
+
+    auto task = FullScreenMoviePlayer::PlayAsync("file://" + movie.string());
+    auto* player = GameObject::FindObjectOfType<FullScreenMoviePlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->Picture(), nullptr);
+    EXPECT_EQ(player->Picture()->GetTexture(), player->Player().GetTexture());
+    EXPECT_TRUE(player->Player().IsPlaying());
+    ASSERT_TRUE(app.RunUntil([&] { return task.IsCompleted(); }, 60));
+    EXPECT_NO_THROW(task.Result());
+    app.StepFrames(1);
+    EXPECT_EQ(GameObject::FindObjectOfType<FullScreenMoviePlayer>(), nullptr);
+
+    auto refused = FullScreenMoviePlayer::PlayAsync((dir / "missing.mp4").string());
+    ASSERT_TRUE(refused.IsCompleted());
+    EXPECT_THROW(refused.Result(), MediaError);
+    EXPECT_EQ(GameObject::FindObjectOfType<FullScreenMoviePlayer>(), nullptr);
+}
+
+TEST_F(VideoPlayerTest, ATapClosesTheFullScreenPlayerEarly) {
+    Screen::SetSize(1080, 1920);
+    auto* player = FullScreenMoviePlayer::Play(movie.string());
+    ASSERT_NE(player, nullptr);
+    int closed = 0;
+    auto subscription = player->OnClosed().Subscribe([&](const bool&) { ++closed; });
+    app.StepFrames(3);
+    auto& events = EventSystem::Current();
+    events.PointerDown(0, {540, 960});
+    events.PointerUp(0, {540, 960});
+    app.StepFrames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(GameObject::FindObjectOfType<FullScreenMoviePlayer>(), nullptr);
 }
 
 }  // namespace
