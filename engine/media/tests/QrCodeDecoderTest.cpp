@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "MediaTestSupport.h"
+#include "engine/media/CameraImageConversion.h"
 #include "engine/media/QrCodeDecoder.h"
 #include "engine/ui/ImageDecoder.h"
 
@@ -120,6 +121,32 @@ TEST(QrCodeDecoderTest, NoCodeGivesNothingAndBadSizesAreRefused) {
     EXPECT_THROW(decoder.Decode(blank, 200, 199), std::invalid_argument);
     EXPECT_THROW(decoder.Decode(blank, 0, 0), std::invalid_argument);
     EXPECT_THROW(decoder.Decode(blank, 100, 100, 2), std::invalid_argument);
+}
+
+TEST(CameraImageConversionTest, HalvesAndMirrorsAsTheReaderExpects) {
+    // The converted camera picture equals the reference halving and mirroring above.
+    const Picture scene = InAScene(LoadFixture());
+    const auto half = CameraImageConversion::ToRgba(scene.rgba, scene.width, scene.height, 4, {2, true});
+    const Picture expected = Mirrored(HalfSize(scene));
+    EXPECT_EQ(half.width, expected.width);
+    EXPECT_EQ(half.height, expected.height);
+    int worst = 0;
+    for (std::size_t i = 0; i < half.rgba.size(); ++i) worst = std::max(worst, std::abs(half.rgba[i] - expected.rgba[i]));
+    EXPECT_LE(worst, 1);  // rounding of the mean
+    QrCodeDecoder decoder;
+    EXPECT_EQ(decoder.Decode(half.rgba, half.width, half.height).value_or(""), kEventLink);
+
+    // Odd sizes round toward zero; grey and RGB come out as opaque RGBA; full size keeps pixels.
+    const std::vector<std::uint8_t> grey = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};  // 5 x 3
+    const auto g = CameraImageConversion::ToRgba(grey, 5, 3, 1, {2, false});
+    EXPECT_EQ(g.width, 2);
+    EXPECT_EQ(g.height, 1);
+    EXPECT_EQ(g.rgba, (std::vector<std::uint8_t>{40, 40, 40, 255, 60, 60, 60, 255}));
+    const std::vector<std::uint8_t> rgb = {1, 2, 3, 4, 5, 6};  // 2 x 1
+    EXPECT_EQ(CameraImageConversion::ToRgba(rgb, 2, 1, 3, {1, true}).rgba,
+              (std::vector<std::uint8_t>{4, 5, 6, 255, 1, 2, 3, 255}));
+    EXPECT_THROW(CameraImageConversion::ToRgba(rgb, 2, 1, 3, {4, false}), std::invalid_argument);
+    EXPECT_THROW(CameraImageConversion::ToRgba(rgb, 3, 1, 3, {1, false}), std::invalid_argument);
 }
 
 }  // namespace
