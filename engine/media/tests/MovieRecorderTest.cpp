@@ -130,6 +130,56 @@ TEST_F(MovieRecorderTest, RenderedFramesOfTheCamerasInListOrderBecomeTheMovie) {
         EXPECT_NEAR(probe.frameTimes[i] - probe.frameTimes[i - 1], 1.0 / 30.0, 1e-3);
 }
 
+TEST_F(MovieRecorderTest, ACameraDestroyedDuringTheRecordingIsLeftOut) {
+    render::DisplayOptions display;
+    display.headless = true;
+    display.width = 64;
+    display.height = 64;
+    app.App().GetService<render::RenderSystem>().Init(display);
+    auto* main = GameObject::Create("Main")->AddComponent<Camera>();
+    main->SetClearFlags(CameraClearFlags::SolidColor);
+    main->SetBackgroundColor({1, 1, 1, 1});
+    auto* characterObject = GameObject::Create("Character");
+    auto* character = characterObject->AddComponent<Camera>();
+    character->SetDepth(1);
+    character->SetClearFlags(CameraClearFlags::SolidColor);
+    character->SetBackgroundColor({0, 0, 0, 1});
+
+    const auto file = dir / "lost-camera.mp4";
+    auto recorder = std::make_shared<MovieRecorder>(Settings(64, 64), file);
+    CameraInput input(recorder, 64, 64, {main, character}, CameraInput::FrameClock());
+    app.StepFrames(3);
+    DestroyImmediate(characterObject);
+    app.StepFrames(3);
+    input.Dispose();
+    Await(app, recorder->FinishWriting());
+    const MovieProbe probe = ProbeMovie(file);
+    ASSERT_EQ(probe.decodedFrames, 6);
+    EXPECT_TRUE(Near(probe.Pixel(2, 32, 32), {0, 0, 0}, 16));
+    EXPECT_TRUE(Near(probe.Pixel(3, 32, 32), {255, 255, 255}, 16));
+}
+
+TEST_F(MovieRecorderTest, WithoutARendererNoFrameIsFedAndNothingIsWritten) {
+    auto* main = GameObject::Create("Main")->AddComponent<Camera>();
+    const auto file = dir / "no-renderer.mp4";
+    auto recorder = std::make_shared<MovieRecorder>(Settings(64, 64), file);
+    CameraInput input(recorder, 64, 64, {main});
+    app.StepFrames(5);
+    EXPECT_EQ(input.FramesCommitted(), 0);
+    AwaitFailure(app, recorder->FinishWriting());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST_F(MovieRecorderTest, ASlowEncoderMakesCommitsWaitInsteadOfLosingFrames) {
+    const auto file = dir / "backlog.mp4";
+    MovieRecorder recorder(Settings(64, 64), file, /*maxQueuedFrames=*/1);
+    // Committed far faster than they are encoded, with room for one waiting frame only.
+    for (int i = 0; i < 60; ++i)
+        recorder.CommitFrame(SolidRgba(64, 64, {static_cast<std::uint8_t>(i * 4), 0, 0}), 64, 64, 4, i / 30.0);
+    Await(app, recorder.FinishWriting());
+    EXPECT_EQ(ProbeMovie(file).decodedFrames, 60);
+}
+
 TEST_F(MovieRecorderTest, FrameTimesPlaceThePicturesAndOtherSizesAreScaled) {
     const auto file = dir / "times.mp4";
     MovieRecorder recorder(Settings(64, 96), file);
