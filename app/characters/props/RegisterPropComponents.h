@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mirova {
+
+// Registers the prop components (PropObject, PropManager, CreateProp) by class name.
+void RegisterPropComponents();
+
+}  // namespace mirova
