@@ -64,7 +64,8 @@ void BM_EncodeMp4Frames1080x1920(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
     // One iteration is one second of movie at 30 frames a second.
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(encoded), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(encoded), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EncodeMp4Frames1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -15,7 +15,8 @@ void CameraImageConversion::ToRgba(std::span<const std::uint8_t> pixels, int wid
                                    Options options, Image& out) {
     if (width <= 0 || height <= 0 || (channels != 1 && channels != 3 && channels != 4))
         throw std::invalid_argument("a camera picture needs a positive size and 1, 3 or 4 channels");
-    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels))
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             static_cast<std::size_t>(channels))
         throw std::invalid_argument("the pixels do not match the picture's size");
     const int f = options.downscale;
     if (f < 1) throw std::invalid_argument("the reduction factor must be at least 1");
@@ -27,12 +28,14 @@ void CameraImageConversion::ToRgba(std::span<const std::uint8_t> pixels, int wid
     const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
     const unsigned area = static_cast<unsigned>(f * f);
     for (int y = 0; y < out.height; ++y) {
-        std::uint8_t* row = out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4;
+        std::uint8_t* row =
+            out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4;
         for (int x = 0; x < out.width; ++x) {
             unsigned sum[4] = {0, 0, 0, 0};
             for (int by = 0; by < f; ++by) {
-                const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(y * f + by) * stride +
-                                          static_cast<std::size_t>(x * f) * static_cast<std::size_t>(channels);
+                const std::uint8_t* src =
+                    pixels.data() + static_cast<std::size_t>(y * f + by) * stride +
+                    static_cast<std::size_t>(x * f) * static_cast<std::size_t>(channels);
                 for (int bx = 0; bx < f; ++bx, src += channels) {
                     if (channels == 1) {
                         sum[0] += src[0];

@@ -14,7 +14,7 @@ namespace engine::media {
 class CameraImageConversion {
 public:
     struct Options {
-        int downscale = 1;    // 1 full size, 2 half size, ...
+        int downscale = 1;     // 1 full size, 2 half size, ...
         bool mirrorX = false;  // columns reversed
     };
     struct Image {

@@ -48,7 +48,9 @@ CameraInput::CameraInput(std::shared_ptr<MediaRecorder> recorder, int width, int
     hook_ = Application::Current().AddHook(Phase::EndOfFrame, kCaptureOrder, [this] { CaptureFrame(); });
 }
 
-CameraInput::~CameraInput() { Dispose(); }
+CameraInput::~CameraInput() {
+    Dispose();
+}
 
 void CameraInput::Dispose() {
     if (hook_ == 0) return;

@@ -30,7 +30,9 @@ std::string LowerExtension(const std::filesystem::path& path) {
     return ext;
 }
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Errno(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 class Fd {
 public:
@@ -52,10 +54,11 @@ private:
 };
 
 // Copies `source` into a new private file in `folder`; returns its name.
-std::filesystem::path CopyToTemporary(const std::filesystem::path& source, const std::filesystem::path& folder) {
+std::filesystem::path CopyToTemporary(const std::filesystem::path& source,
+                                      const std::filesystem::path& folder) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0) throw MediaError(Errno(("cannot read " + source.string()).c_str()));
-    struct stat st{};
+    struct stat st {};
     if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw MediaError(source.string() + " is not a regular file");
     std::string name = (folder / ".gallery-XXXXXX").string();
@@ -148,11 +151,13 @@ std::string Gallery::AlbumNameProblem(const std::string& name) {
     if (name == "." || name == "..") return "an album name must be a plain folder name";
     if (name.front() == '.') return "an album name must not start with a dot";
     for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return "an album name must be a plain folder name";
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return "an album name must be a plain folder name";
     return {};
 }
 
-std::filesystem::path Gallery::SaveFile(const std::filesystem::path& source, const std::optional<std::string>& album) {
+std::filesystem::path Gallery::SaveFile(const std::filesystem::path& source,
+                                        const std::optional<std::string>& album) {
     std::filesystem::path folder;
     if (IsPhoto(source)) {
         folder = PicturesFolder();

@@ -7,7 +7,9 @@ namespace engine::media {
 
 GallerySavePayload::GallerySavePayload(std::optional<std::string> albumName) : album_(std::move(albumName)) {}
 
-void GallerySavePayload::AddMediaFile(std::filesystem::path file) { files_.push_back(std::move(file)); }
+void GallerySavePayload::AddMediaFile(std::filesystem::path file) {
+    files_.push_back(std::move(file));
+}
 
 Task<GallerySaveResult> GallerySavePayload::Commit() const {
     auto files = files_;

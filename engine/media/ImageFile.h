@@ -24,8 +24,7 @@ public:
     // throws MediaError.
     static ImageFormat FormatForPath(const std::filesystem::path& path);
 
-    static std::vector<std::uint8_t> Encode(const Texture& texture, ImageFormat format,
-                                            int jpegQuality = 90);
+    static std::vector<std::uint8_t> Encode(const Texture& texture, ImageFormat format, int jpegQuality = 90);
     static std::vector<std::uint8_t> Encode(int width, int height, int channels,
                                             std::span<const std::uint8_t> pixels, ImageFormat format,
                                             int jpegQuality = 90);

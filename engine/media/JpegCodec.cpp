@@ -35,7 +35,8 @@ void CheckSize(int width, int height, int channels, std::size_t size) {
         throw std::invalid_argument("a JPEG needs a positive size and 3 or 4 channels");
     if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         throw std::invalid_argument("the image is too large for JPEG");
-    if (size != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels))
+    if (size != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                    static_cast<std::size_t>(channels))
         throw std::invalid_argument("pixel data does not match the image size");
 }
 
@@ -87,8 +88,10 @@ std::vector<std::uint8_t> JpegCodec::Encode(int width, int height, int channels,
     return Compress(EncodeInput{width, height, channels, std::clamp(quality, 1, 100), pixels.data()});
 }
 
-JpegCodec::Image JpegCodec::Decode(std::span<const std::uint8_t> bytes, int channels, std::int64_t maxPixels) {
-    if (channels != 3 && channels != 4) throw std::invalid_argument("JPEG pixels are decoded to 3 or 4 channels");
+JpegCodec::Image JpegCodec::Decode(std::span<const std::uint8_t> bytes, int channels,
+                                   std::int64_t maxPixels) {
+    if (channels != 3 && channels != 4)
+        throw std::invalid_argument("JPEG pixels are decoded to 3 or 4 channels");
     if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
         throw MediaError("not a JPEG file");
 

@@ -20,7 +20,9 @@ std::filesystem::path DefaultFolder() {
     const std::string name = MovieRecorder::RecordingName(std::chrono::system_clock::now());
     std::filesystem::path path = root / name;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path, ec) || std::filesystem::exists(root / ("." + path.filename().string() + ".part"), ec); ++n)
+    for (int n = 2; std::filesystem::exists(path, ec) ||
+                    std::filesystem::exists(root / ("." + path.filename().string() + ".part"), ec);
+         ++n)
         path = root / fmt::format("{}_{}", name, n);
     return path;
 }
@@ -32,7 +34,8 @@ Task<std::filesystem::path> Failed(std::string why) {
 
 }  // namespace
 
-JpegSequenceRecorder::JpegSequenceRecorder(int width, int height, std::filesystem::path outputFolder, int quality)
+JpegSequenceRecorder::JpegSequenceRecorder(int width, int height, std::filesystem::path outputFolder,
+                                           int quality)
     : width_(width), height_(height), quality_(quality), outputFolder_(std::move(outputFolder)) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("a JPEG sequence needs a positive size");
     if (outputFolder_.empty()) outputFolder_ = DefaultFolder();
@@ -63,7 +66,8 @@ void JpegSequenceRecorder::CommitFrame(std::vector<std::uint8_t> pixels, int wid
     if (finished_ || !error_.empty()) return;
     try {
         if (width != width_ || height != height_)
-            throw MediaError(fmt::format("a frame of {} x {} in a sequence of {} x {}", width, height, width_, height_));
+            throw MediaError(
+                fmt::format("a frame of {} x {} in a sequence of {} x {}", width, height, width_, height_));
         if (frames_ == 0) {
             std::error_code ec;
             std::filesystem::remove_all(temporaryFolder_, ec);

@@ -17,8 +17,7 @@ class JpegSequenceRecorder : public MediaRecorder {
 public:
     // outputFolder empty: "<persistent data>/recording_yyyy_MM_dd_HH_mm_ss_fff"
     // (local time, made unique). Frames of another size are refused.
-    JpegSequenceRecorder(int width, int height, std::filesystem::path outputFolder = {},
-                         int quality = 90);
+    JpegSequenceRecorder(int width, int height, std::filesystem::path outputFolder = {}, int quality = 90);
     ~JpegSequenceRecorder() override;
 
     void CommitFrame(std::vector<std::uint8_t> pixels, int width, int height, int channels,

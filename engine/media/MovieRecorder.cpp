@@ -38,13 +38,19 @@ std::filesystem::path MovieRecorder::DefaultPath() {
     const std::string name = RecordingName(std::chrono::system_clock::now());
     std::filesystem::path path = folder / (name + ".mp4");
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path, ec) || std::filesystem::exists(path.parent_path() / ("." + path.filename().string() + ".part"), ec); ++n)
+    for (int n = 2;
+         std::filesystem::exists(path, ec) ||
+         std::filesystem::exists(path.parent_path() / ("." + path.filename().string() + ".part"), ec);
+         ++n)
         path = folder / fmt::format("{}_{}.mp4", name, n);
     return path;
 }
 
-MovieRecorder::MovieRecorder(MovieSettings settings, std::filesystem::path outputPath, std::size_t maxQueuedFrames)
-    : settings_(settings), outputPath_(std::move(outputPath)), maxQueuedFrames_(std::max<std::size_t>(1, maxQueuedFrames)) {
+MovieRecorder::MovieRecorder(MovieSettings settings, std::filesystem::path outputPath,
+                             std::size_t maxQueuedFrames)
+    : settings_(settings),
+      outputPath_(std::move(outputPath)),
+      maxQueuedFrames_(std::max<std::size_t>(1, maxQueuedFrames)) {
     if (auto problem = settings_.Problem(); !problem.empty()) throw std::invalid_argument(problem);
     if (outputPath_.empty()) outputPath_ = DefaultPath();
     outputPath_ = std::filesystem::absolute(outputPath_);
@@ -163,7 +169,8 @@ void MovieRecorder::Run() {
                 if (error.empty()) {
                     done.SetResult(path);
                 } else {
-                    done.SetException(std::make_exception_ptr(MediaError("the movie could not be written: " + error)));
+                    done.SetException(
+                        std::make_exception_ptr(MediaError("the movie could not be written: " + error)));
                 }
             });
             return;

@@ -71,8 +71,8 @@ private:
     std::size_t maxQueuedFrames_;
 
     std::mutex mutex_;
-    std::condition_variable wake_;   // the worker: a job or the end
-    std::condition_variable room_;   // committers: room in the queue
+    std::condition_variable wake_;  // the worker: a job or the end
+    std::condition_variable room_;  // committers: room in the queue
     std::deque<std::unique_ptr<Job>> jobs_;
     std::size_t queuedFrames_ = 0;
     bool finishAsked_ = false;

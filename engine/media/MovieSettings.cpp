@@ -12,7 +12,8 @@ std::string MovieSettings::Problem() const {
     if (audioSampleRate < 0 || audioChannelCount < 0) return "the audio settings must not be negative";
     if (HasAudio()) {
         if (audioChannelCount > 2) return "the sound track has one or two channels";
-        if (audioSampleRate < 8000 || audioSampleRate > 96000) return "the audio sample rate must be 8000 to 96000";
+        if (audioSampleRate < 8000 || audioSampleRate > 96000)
+            return "the audio sample rate must be 8000 to 96000";
         if (audioBitRate <= 0) return "the audio bit rate must be positive";
     }
     return {};

@@ -106,7 +106,8 @@ Mp4Encoder::Mp4Encoder(const std::filesystem::path& path, const MovieSettings& s
     s.video->framerate = AVRational{settings.frameRate, 1};
     s.video->pix_fmt = AV_PIX_FMT_YUV420P;
     s.video->bit_rate = settings.videoBitRate;
-    s.video->gop_size = std::max(1, static_cast<int>(std::lround(settings.keyframeIntervalSeconds * settings.frameRate)));
+    s.video->gop_size =
+        std::max(1, static_cast<int>(std::lround(settings.keyframeIntervalSeconds * settings.frameRate)));
     // What swscale's default conversion produces: BT.601 in limited range.
     s.video->colorspace = AVCOL_SPC_SMPTE170M;
     s.video->color_range = AVCOL_RANGE_MPEG;
@@ -163,13 +164,13 @@ bool Mp4Encoder::WriteVideoFrame(std::span<const std::uint8_t> pixels, int width
     if (finished_) throw MediaError("the movie is already finished");
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                              static_cast<std::size_t>(channels))
+                             static_cast<std::size_t>(channels))
         throw MediaError("the frame's pixels do not match its size");
     if (frameIndex <= lastFrameIndex_) return false;
     State& s = *state_;
-    s.scaler = sws_getCachedContext(s.scaler, width, height, channels == 4 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24,
-                                    settings_.width, settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                    nullptr, nullptr, nullptr);
+    s.scaler = sws_getCachedContext(
+        s.scaler, width, height, channels == 4 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, settings_.width,
+        settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) throw MediaError("cannot convert the frame");
     Check(av_frame_make_writable(s.videoFrame), "video frame");
     const std::uint8_t* source[1] = {pixels.data()};
@@ -209,7 +210,8 @@ void Mp4Encoder::EncodeAudioFrames(bool flush) {
     for (;;) {
         const std::size_t pending = s.pendingAudio[0].size();
         if (pending == 0 || (!flush && pending < static_cast<std::size_t>(frameSize))) return;
-        const int count = static_cast<int>(std::min<std::size_t>(pending, static_cast<std::size_t>(frameSize)));
+        const int count =
+            static_cast<int>(std::min<std::size_t>(pending, static_cast<std::size_t>(frameSize)));
         if (!s.audioFrame) s.audioFrame = av_frame_alloc();
         if (!s.audioFrame) throw MediaError("out of memory");
         av_frame_unref(s.audioFrame);

@@ -40,8 +40,9 @@ std::vector<std::string> QrCodeDecoder::DecodeAll(std::span<const std::uint8_t> 
     grey_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = pixels.data() + i * static_cast<std::size_t>(channels);
-        grey_[i] = channels == 1 ? p[0]
-                                 : static_cast<std::uint8_t>((77u * p[0] + 150u * p[1] + 29u * p[2] + 128u) >> 8);
+        grey_[i] = channels == 1
+                       ? p[0]
+                       : static_cast<std::uint8_t>((77u * p[0] + 150u * p[1] + 29u * p[2] + 128u) >> 8);
     }
     zbar::zbar_image_t* image = zbar::zbar_image_create();
     if (!image) throw std::runtime_error("zbar cannot start");

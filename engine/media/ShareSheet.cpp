@@ -32,8 +32,8 @@ std::filesystem::path gShareFolder;
 void RemoveOldShares(const std::filesystem::path& folder) {
     std::error_code ec;
     const auto cutoff = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (it->path().filename().string().rfind("share_", 0) != 0) continue;
         if (it->last_write_time(ec) < cutoff) std::filesystem::remove(it->path(), ec);
     }

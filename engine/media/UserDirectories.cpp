@@ -43,8 +43,12 @@ std::filesystem::path UserDirectories::Home() {
     return "/tmp";
 }
 
-std::filesystem::path UserDirectories::Pictures() { return Find("XDG_PICTURES_DIR", "Pictures"); }
-std::filesystem::path UserDirectories::Videos() { return Find("XDG_VIDEOS_DIR", "Videos"); }
+std::filesystem::path UserDirectories::Pictures() {
+    return Find("XDG_PICTURES_DIR", "Pictures");
+}
+std::filesystem::path UserDirectories::Videos() {
+    return Find("XDG_VIDEOS_DIR", "Videos");
+}
 
 std::optional<std::filesystem::path> UserDirectories::Lookup(std::string_view fileText, std::string_view key,
                                                              const std::filesystem::path& home) {

@@ -50,7 +50,8 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file) : state_(std::make
     if (rc < 0) throw MediaError("cannot read the movie " + file.string() + ": " + AvError(rc));
     const AVCodec* decoder = nullptr;
     s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (s.stream < 0 || !decoder) throw MediaError("the movie " + file.string() + " has no video it can play");
+    if (s.stream < 0 || !decoder)
+        throw MediaError("the movie " + file.string() + " has no video it can play");
     AVStream* stream = s.format->streams[s.stream];
     s.codec = avcodec_alloc_context3(decoder);
     s.frame = av_frame_alloc();
@@ -67,7 +68,8 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file) : state_(std::make
     } else if (s.format->duration > 0) {
         duration_ = static_cast<double>(s.format->duration) / AV_TIME_BASE;
     }
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0) frameRate_ = av_q2d(stream->avg_frame_rate);
+    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+        frameRate_ = av_q2d(stream->avg_frame_rate);
     declaredFrames_ = stream->nb_frames;
 }
 
@@ -106,7 +108,8 @@ bool VideoDecoder::ReadFrame(Frame& out) {
         }
     }
     const AVStream* stream = s.format->streams[s.stream];
-    const std::int64_t pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : 0;
+    const std::int64_t pts =
+        s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : 0;
     const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     out.time = static_cast<double>(pts - start) * av_q2d(stream->time_base);
     out.width = s.frame->width;
@@ -125,9 +128,10 @@ bool VideoDecoder::ReadFrame(Frame& out) {
 
 void VideoDecoder::Rewind() {
     State& s = *state_;
-    int rc = av_seek_frame(s.format, s.stream, s.format->streams[s.stream]->start_time != AV_NOPTS_VALUE
-                                                    ? s.format->streams[s.stream]->start_time
-                                                    : 0,
+    int rc = av_seek_frame(s.format, s.stream,
+                           s.format->streams[s.stream]->start_time != AV_NOPTS_VALUE
+                               ? s.format->streams[s.stream]->start_time
+                               : 0,
                            AVSEEK_FLAG_BACKWARD);
     if (rc < 0) throw MediaError("cannot go back to the start of the movie: " + AvError(rc));
     avcodec_flush_buffers(s.codec);

@@ -15,7 +15,7 @@ public:
     struct Frame {
         int width = 0;
         int height = 0;
-        double time = 0;  // seconds from the start of the movie
+        double time = 0;                   // seconds from the start of the movie
         std::vector<std::uint8_t> pixels;  // RGBA
     };
 

@@ -48,7 +48,9 @@ void VideoPlayer::Play() {
     playing_ = true;
 }
 
-void VideoPlayer::Pause() { playing_ = false; }
+void VideoPlayer::Pause() {
+    playing_ = false;
+}
 
 void VideoPlayer::Stop() {
     playing_ = false;

@@ -108,14 +108,17 @@ TEST_F(GalleryTest, NamesAreUniqueAndNothingIsReplaced) {
     EXPECT_EQ(Gallery::SaveFile(dir / "src" / "photo.png"), dir / "Pictures" / "photo (2).png");
     EXPECT_EQ(Gallery::SaveFile(dir / "src" / "photo.png"), dir / "Pictures" / "photo (3).png");
     const std::string older = "older photo";
-    EXPECT_EQ(testing::ReadBytes(dir / "Pictures" / "photo.png"), std::vector<std::uint8_t>(older.begin(), older.end()));
+    EXPECT_EQ(testing::ReadBytes(dir / "Pictures" / "photo.png"),
+              std::vector<std::uint8_t>(older.begin(), older.end()));
 
     // Saves racing each other from several threads still get a name each.
     constexpr int kThreads = 8;
     std::vector<fs::path> saved(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&, i] { saved[static_cast<std::size_t>(i)] = Gallery::SaveFile(dir / "src" / "recording_1.mp4"); });
+        threads.emplace_back([&, i] {
+            saved[static_cast<std::size_t>(i)] = Gallery::SaveFile(dir / "src" / "recording_1.mp4");
+        });
     for (auto& t : threads) t.join();
     EXPECT_EQ(std::set<fs::path>(saved.begin(), saved.end()).size(), static_cast<std::size_t>(kThreads));
     EXPECT_EQ(Names(dir / "Videos").size(), static_cast<std::size_t>(kThreads));
@@ -123,8 +126,10 @@ TEST_F(GalleryTest, NamesAreUniqueAndNothingIsReplaced) {
 }
 
 TEST_F(GalleryTest, AlbumsAreFoldersWithPlainNames) {
-    EXPECT_EQ(Gallery::SaveFile(dir / "src" / "photo.png", "Mirova"), dir / "Pictures" / "Mirova" / "photo.png");
-    const std::vector<std::string> names = {"", ".", "..", "../escape", "a/b", ".hidden", std::string("nul\0x", 5), "tab\t"};
+    EXPECT_EQ(Gallery::SaveFile(dir / "src" / "photo.png", "Mirova"),
+              dir / "Pictures" / "Mirova" / "photo.png");
+    const std::vector<std::string> names = {
+        "", ".", "..", "../escape", "a/b", ".hidden", std::string("nul\0x", 5), "tab\t"};
     for (const std::string& bad : names) {
         SCOPED_TRACE(bad);
         EXPECT_NE(Gallery::AlbumNameProblem(bad), "");
@@ -152,7 +157,8 @@ TEST_F(GalleryTest, CommitSavesEveryFileOrNone) {
     ASSERT_TRUE(app.RunUntilRealtime([&] { return ok.IsCompleted(); }, 10s));
     const auto result = ok.Result();
     ASSERT_TRUE(result.success) << result.error;
-    EXPECT_EQ(result.savedPaths, (std::vector<fs::path>{dir / "Pictures" / "photo.png", dir / "Videos" / "recording_1.mp4"}));
+    EXPECT_EQ(result.savedPaths,
+              (std::vector<fs::path>{dir / "Pictures" / "photo.png", dir / "Videos" / "recording_1.mp4"}));
 
     GallerySavePayload broken("Event");
     broken.AddMediaFile(dir / "src" / "photo.png");

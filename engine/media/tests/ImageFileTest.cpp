@@ -22,8 +22,10 @@ std::unique_ptr<Texture> MakePicture(int width, int height, TextureFormat format
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             t->SetPixel(x, y,
-                       {static_cast<std::uint8_t>(x * 255 / (width - 1)), static_cast<std::uint8_t>(y * 255 / (height - 1)),
-                        static_cast<std::uint8_t>((x + y) * 255 / (width + height)), static_cast<std::uint8_t>(x * 3)});
+                        {static_cast<std::uint8_t>(x * 255 / (width - 1)),
+                         static_cast<std::uint8_t>(y * 255 / (height - 1)),
+                         static_cast<std::uint8_t>((x + y) * 255 / (width + height)),
+                         static_cast<std::uint8_t>(x * 3)});
     return t;
 }
 
@@ -32,10 +34,12 @@ int MaxDifference(const Texture& expected, const ImageDecoder::Image& actual) {
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x) {
             auto e = expected.GetPixel(x, y);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(actual.width) + static_cast<std::size_t>(x)) *
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(actual.width) +
+                                   static_cast<std::size_t>(x)) *
                                   static_cast<std::size_t>(actual.channels);
             for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(int(e[static_cast<std::size_t>(c)]) - int(actual.pixels[i + static_cast<std::size_t>(c)])));
+                worst = std::max(worst, std::abs(int(e[static_cast<std::size_t>(c)]) -
+                                                 int(actual.pixels[i + static_cast<std::size_t>(c)])));
         }
     return worst;
 }
@@ -50,7 +54,8 @@ TEST(ImageFileTest, PngRoundTripKeepsEveryPixel) {
         EXPECT_EQ(decoded.width, 40);
         EXPECT_EQ(decoded.height, 30);
         EXPECT_EQ(decoded.channels, picture.BytesPerPixel());
-        EXPECT_EQ(std::vector<std::uint8_t>(picture.Pixels().begin(), picture.Pixels().end()), decoded.pixels);
+        EXPECT_EQ(std::vector<std::uint8_t>(picture.Pixels().begin(), picture.Pixels().end()),
+                  decoded.pixels);
     }
 }
 
@@ -87,8 +92,8 @@ TEST(ImageFileTest, ReadsAJpegMadeByCjpeg) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const std::size_t i = static_cast<std::size_t>((y * 24 + x) * 3);
-            worst = std::max({worst, std::abs(image.pixels[i] - x * 10), std::abs(image.pixels[i + 1] - y * 15),
-                              std::abs(image.pixels[i + 2] - 128)});
+            worst = std::max({worst, std::abs(image.pixels[i] - x * 10),
+                              std::abs(image.pixels[i + 1] - y * 15), std::abs(image.pixels[i + 2] - 128)});
         }
     EXPECT_LE(worst, 3);
 }
@@ -111,7 +116,8 @@ TEST(ImageFileTest, FormatFollowsTheExtension) {
     EXPECT_EQ(ImageFile::FormatForPath("b.PNG"), ImageFormat::Png);
     EXPECT_EQ(ImageFile::FormatForPath("b.jpg"), ImageFormat::Jpeg);
     EXPECT_EQ(ImageFile::FormatForPath("b.JPEG"), ImageFormat::Jpeg);
-    for (const char* name : {"b.gif", "b", "png", "b.png.tmp"}) EXPECT_THROW(ImageFile::FormatForPath(name), MediaError) << name;
+    for (const char* name : {"b.gif", "b", "png", "b.png.tmp"})
+        EXPECT_THROW(ImageFile::FormatForPath(name), MediaError) << name;
 }
 
 TEST(ImageFileTest, WrittenFilesArePrivateAndWhole) {

@@ -23,7 +23,8 @@ struct Decoder {
 
 std::array<int, 3> MovieProbe::Pixel(std::size_t frame, int x, int y) const {
     const auto& rgb = framesRgb.at(frame);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return {rgb.at(i), rgb.at(i + 1), rgb.at(i + 2)};
 }
 
@@ -78,10 +79,11 @@ MovieProbe ProbeMovie(const std::filesystem::path& file) {
             if (isVideo) {
                 ++probe.decodedFrames;
                 if (frame->key_frame) ++probe.keyFrames;
-                probe.frameTimes.push_back(static_cast<double>(frame->best_effort_timestamp) * av_q2d(vs->time_base));
-                sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                           frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
-                                           nullptr, nullptr);
+                probe.frameTimes.push_back(static_cast<double>(frame->best_effort_timestamp) *
+                                           av_q2d(vs->time_base));
+                sws = sws_getCachedContext(
+                    sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+                    frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
                 std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame->width * frame->height * 3));
                 std::uint8_t* planes[1] = {rgb.data()};
                 int strides[1] = {frame->width * 3};

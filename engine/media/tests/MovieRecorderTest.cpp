@@ -175,7 +175,8 @@ TEST_F(MovieRecorderTest, ASlowEncoderMakesCommitsWaitInsteadOfLosingFrames) {
     MovieRecorder recorder(Settings(64, 64), file, /*maxQueuedFrames=*/1);
     // Committed far faster than they are encoded, with room for one waiting frame only.
     for (int i = 0; i < 60; ++i)
-        recorder.CommitFrame(SolidRgba(64, 64, {static_cast<std::uint8_t>(i * 4), 0, 0}), 64, 64, 4, i / 30.0);
+        recorder.CommitFrame(SolidRgba(64, 64, {static_cast<std::uint8_t>(i * 4), 0, 0}), 64, 64, 4,
+                             i / 30.0);
     Await(app, recorder.FinishWriting());
     EXPECT_EQ(ProbeMovie(file).decodedFrames, 60);
 }
@@ -314,7 +315,8 @@ TEST_F(MovieRecorderTest, SettingsThatCannotBeRecordedAreRefused) {
         {"no size", [](MovieSettings& s) { s.width = 0; }},
         {"no frame rate", [](MovieSettings& s) { s.frameRate = 0; }},
         {"no key-frame interval", [](MovieSettings& s) { s.keyframeIntervalSeconds = 0; }},
-        {"three channels of sound", [](MovieSettings& s) {
+        {"three channels of sound",
+         [](MovieSettings& s) {
              s.audioSampleRate = 48000;
              s.audioChannelCount = 3;
          }},

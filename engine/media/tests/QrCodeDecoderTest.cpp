@@ -19,8 +19,10 @@ struct Picture {
 };
 
 Picture LoadFixture() {
-    const auto image = ImageDecoder::Decode(testing::ReadBytes(std::filesystem::path(MIROVA_TEST_DATA_DIR) / "qr-event.png"));
-    Picture p{image.width, image.height, std::vector<std::uint8_t>(static_cast<std::size_t>(image.width * image.height * 4))};
+    const auto image = ImageDecoder::Decode(
+        testing::ReadBytes(std::filesystem::path(MIROVA_TEST_DATA_DIR) / "qr-event.png"));
+    Picture p{image.width, image.height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(image.width * image.height * 4))};
     for (int i = 0; i < image.width * image.height; ++i)
         for (int c = 0; c < 4; ++c)
             p.rgba[static_cast<std::size_t>(i * 4 + c)] =
@@ -49,8 +51,10 @@ Picture HalfSize(Picture p) {
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
             for (int c = 0; c < 4; ++c)
-                out.At(x, y)[c] = static_cast<std::uint8_t>(
-                    (p.At(2 * x, 2 * y)[c] + p.At(2 * x + 1, 2 * y)[c] + p.At(2 * x, 2 * y + 1)[c] + p.At(2 * x + 1, 2 * y + 1)[c]) / 4);
+                out.At(x, y)[c] =
+                    static_cast<std::uint8_t>((p.At(2 * x, 2 * y)[c] + p.At(2 * x + 1, 2 * y)[c] +
+                                               p.At(2 * x, 2 * y + 1)[c] + p.At(2 * x + 1, 2 * y + 1)[c]) /
+                                              4);
     return out;
 }
 
@@ -70,7 +74,8 @@ Picture InAScene(Picture p) {
         for (int x = 0; x < p.width; ++x) {
             auto* src = p.At(x, y);
             auto* dst = out.At(x + 211, y + 97);
-            for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>(src[c] * 0.8 + 20);  // dimmer paper
+            for (int c = 0; c < 3; ++c)
+                dst[c] = static_cast<std::uint8_t>(src[c] * 0.8 + 20);  // dimmer paper
         }
     return out;
 }
@@ -131,13 +136,15 @@ TEST(CameraImageConversionTest, HalvesAndMirrorsAsTheReaderExpects) {
     EXPECT_EQ(half.width, expected.width);
     EXPECT_EQ(half.height, expected.height);
     int worst = 0;
-    for (std::size_t i = 0; i < half.rgba.size(); ++i) worst = std::max(worst, std::abs(half.rgba[i] - expected.rgba[i]));
+    for (std::size_t i = 0; i < half.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(half.rgba[i] - expected.rgba[i]));
     EXPECT_LE(worst, 1);  // rounding of the mean
     QrCodeDecoder decoder;
     EXPECT_EQ(decoder.Decode(half.rgba, half.width, half.height).value_or(""), kEventLink);
 
     // Odd sizes round toward zero; grey and RGB come out as opaque RGBA; full size keeps pixels.
-    const std::vector<std::uint8_t> grey = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};  // 5 x 3
+    const std::vector<std::uint8_t> grey = {10, 20,  30,  40,  50,  60,  70, 80,
+                                            90, 100, 110, 120, 130, 140, 150};  // 5 x 3
     const auto g = CameraImageConversion::ToRgba(grey, 5, 3, 1, {2, false});
     EXPECT_EQ(g.width, 2);
     EXPECT_EQ(g.height, 1);

@@ -7,13 +7,13 @@
 #include "engine/media/FullScreenMoviePlayer.h"
 #include "engine/media/MediaError.h"
 #include "engine/media/MovieRecorder.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Screen.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/testing/HeadlessApp.h"
 #include "engine/testing/TempDir.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Texture.h"
 
 namespace engine::media {
@@ -36,8 +36,9 @@ protected:
         s.keyframeIntervalSeconds = 0.25f;
         MovieRecorder recorder(s, movie);
         for (int i = 0; i < 20; ++i)
-            recorder.CommitFrame(testing::SolidRgba(48, 64, i < 10 ? std::array<std::uint8_t, 3>{255, 0, 0}
-                                                                   : std::array<std::uint8_t, 3>{0, 0, 255}),
+            recorder.CommitFrame(testing::SolidRgba(48, 64,
+                                                    i < 10 ? std::array<std::uint8_t, 3>{255, 0, 0}
+                                                           : std::array<std::uint8_t, 3>{0, 0, 255}),
                                  48, 64, 4, i / 30.0);
         auto done = recorder.FinishWriting();
         ASSERT_TRUE(app.RunUntilRealtime([&] { return done.IsCompleted(); }, 30s));
@@ -76,7 +77,8 @@ TEST_F(VideoPlayerTest, PlaybackShowsEachPictureInTimeAndEnds) {
     ASSERT_TRUE(player.Open(movie));
     ASSERT_NE(player.GetTexture(), nullptr);
     EXPECT_EQ(player.GetTexture()->Width(), 48);
-    EXPECT_TRUE(testing::Near(Centre(*player.GetTexture()), {255, 0, 0}, 16));  // the first picture, before playing
+    EXPECT_TRUE(
+        testing::Near(Centre(*player.GetTexture()), {255, 0, 0}, 16));  // the first picture, before playing
     app.StepFrames(5);
     EXPECT_EQ(player.FramesShown(), 1);  // not playing yet
 
@@ -118,10 +120,11 @@ TEST_F(VideoPlayerTest, FilesThatAreNoMovieAreRefused) {
     player.Play();
     app.StepFrames(2);
     EXPECT_FALSE(player.IsPlaying());
-    // A cut-off movie (the index moved to the front, pictures missing) plays what it has or is refused; it never crashes.
+    // A cut-off movie (the index moved to the front, pictures missing) plays what it has or is refused; it
+    // never crashes.
     const auto bytes = testing::ReadBytes(movie);
-    std::ofstream(dir / "cut.mp4", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           static_cast<std::streamsize>(bytes.size() / 2));
+    std::ofstream(dir / "cut.mp4", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() / 2));
     if (player.Open(dir / "cut.mp4", &error)) {
         player.Play();
         app.StepFrames(40);
