@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -117,12 +118,16 @@ std::filesystem::path Publish(const std::filesystem::path& temporary, const std:
 
 std::filesystem::path Gallery::PicturesFolder() {
     std::lock_guard lock(gFoldersMutex);
-    return gPictures ? *gPictures : UserDirectories::Pictures();
+    if (gPictures) return *gPictures;
+    if (const char* env = std::getenv("MIROVA_PICTURES_DIR"); env && env[0] == '/') return env;
+    return UserDirectories::Pictures();
 }
 
 std::filesystem::path Gallery::VideosFolder() {
     std::lock_guard lock(gFoldersMutex);
-    return gVideos ? *gVideos : UserDirectories::Videos();
+    if (gVideos) return *gVideos;
+    if (const char* env = std::getenv("MIROVA_VIDEOS_DIR"); env && env[0] == '/') return env;
+    return UserDirectories::Videos();
 }
 
 void Gallery::SetPicturesFolder(std::optional<std::filesystem::path> folder) {

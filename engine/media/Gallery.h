@@ -17,9 +17,11 @@ namespace engine::media {
 // are readable by the user only (0600); they appear whole or not at all.
 class Gallery {
 public:
+    // A folder set here wins, then MIROVA_PICTURES_DIR / MIROVA_VIDEOS_DIR (absolute paths; for
+    // headless runs and end-to-end tests), then the XDG user directories.
     static std::filesystem::path PicturesFolder();
     static std::filesystem::path VideosFolder();
-    // For tests and for a user's choice; nullopt goes back to the user directories.
+    // For tests and for a user's choice; nullopt goes back to the environment and the user directories.
     static void SetPicturesFolder(std::optional<std::filesystem::path> folder);
     static void SetVideosFolder(std::optional<std::filesystem::path> folder);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -48,7 +49,9 @@ void ShareSheet::SetOpener(std::filesystem::path opener) {
 
 std::filesystem::path ShareSheet::Opener() {
     std::lock_guard lock(gMutex);
-    return gOpener.empty() ? std::filesystem::path("xdg-open") : gOpener;
+    if (!gOpener.empty()) return gOpener;
+    if (const char* env = std::getenv("MIROVA_SHARE_OPENER"); env && env[0] != '\0') return env;
+    return "xdg-open";
 }
 
 void ShareSheet::SetShareFolder(std::filesystem::path folder) {

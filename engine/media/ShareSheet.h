@@ -36,7 +36,8 @@ public:
     // Shares an existing file (it must be a regular file).
     static ShareResult ShareFile(std::string_view text, const std::filesystem::path& file);
 
-    // The program that opens files: a name looked up in PATH, or a path. Empty: xdg-open.
+    // The program that opens files: a name looked up in PATH, or a path. Empty: the
+    // MIROVA_SHARE_OPENER environment variable when set (headless runs), else xdg-open.
     static void SetOpener(std::filesystem::path opener);
     static std::filesystem::path Opener();
     // Where shared images are written (the cache folder's "share" unless set).

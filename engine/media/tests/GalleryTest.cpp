@@ -71,6 +71,15 @@ TEST(UserDirectoriesTest, FollowsTheUsersConfigurationElseTheUsualFolders) {
     EXPECT_EQ(UserDirectories::Pictures(), dir / "home" / "Bilder");
     EXPECT_EQ(UserDirectories::Videos(), fs::path("/srv/filme"));
     EXPECT_EQ(Gallery::PicturesFolder(), dir / "home" / "Bilder");
+    {
+        engine::testing::ScopedEnv pictures("MIROVA_PICTURES_DIR", (dir / "run" / "pictures").string());
+        engine::testing::ScopedEnv videos("MIROVA_VIDEOS_DIR", "relative/is/ignored");
+        EXPECT_EQ(Gallery::PicturesFolder(), dir / "run" / "pictures");
+        EXPECT_EQ(Gallery::VideosFolder(), fs::path("/srv/filme"));
+        Gallery::SetPicturesFolder(dir / "chosen");  // a folder set in code wins
+        EXPECT_EQ(Gallery::PicturesFolder(), dir / "chosen");
+        Gallery::SetPicturesFolder(std::nullopt);
+    }
 }
 
 class GalleryTest : public ::testing::Test {

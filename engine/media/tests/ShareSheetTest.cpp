@@ -78,6 +78,16 @@ TEST_F(ShareSheetTest, AnImageIsWrittenAsAPngAndShared) {
     EXPECT_EQ(Clipboard::GetText(), "#ミロヴァ ");
 }
 
+TEST_F(ShareSheetTest, TheOpenerCanBeChosenByTheEnvironment) {
+    ShareSheet::SetOpener({});
+    {
+        engine::testing::ScopedEnv opener("MIROVA_SHARE_OPENER", "/usr/local/bin/my-opener");
+        EXPECT_EQ(ShareSheet::Opener(), fs::path("/usr/local/bin/my-opener"));
+    }
+    engine::testing::ScopedEnv none("MIROVA_SHARE_OPENER", std::nullopt);
+    EXPECT_EQ(ShareSheet::Opener(), fs::path("xdg-open"));
+}
+
 TEST_F(ShareSheetTest, NothingToShareOrNoOpenerIsReported) {
     auto missing = ShareSheet::ShareFile("text", dir / "nothing.mp4");
     EXPECT_FALSE(missing.started);
