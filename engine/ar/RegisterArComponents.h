@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine::ar {
+
+// Registers the AR components by class name (ARSession, ARCameraManager,
+// ARPlaneManager, ARPlane, ARRaycastManager, AROcclusionManager).
+void RegisterArComponents();
+
+}  // namespace engine::ar
