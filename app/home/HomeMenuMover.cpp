@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/uinav/UiNavigator.h"
 
 namespace mirova {
 
@@ -80,8 +81,30 @@ void HomeMenuMover::OnDisable() {
     SetY(toY_);
 }
 
+void HomeMenuMover::Awake() {
+    if (moveInEvents.empty() && moveOutEvents.empty()) return;
+    engine::Ref<HomeMenuMover> self(this);
+    engine::UiNavigator::Current()
+        .OnEventSent()
+        .Subscribe([self](const std::string& event) {
+            auto* mover = self.Get();
+            if (!mover) return;
+            auto named = [&event](const std::vector<std::string>& names) {
+                return std::find(names.begin(), names.end(), event) != names.end();
+            };
+            if (named(mover->moveInEvents)) {
+                mover->MoveInDrawerMenu();
+            } else if (named(mover->moveOutEvents)) {
+                mover->MoveOutDrawerMenu();
+            }
+        })
+        .AddTo(this);
+}
+
 void HomeMenuMover::VisitFields(engine::FieldVisitor& v) {
     v.Field("drawerMenuTransform", drawerMenuTransform);
+    v.Field("moveInEvents", moveInEvents);
+    v.Field("moveOutEvents", moveOutEvents);
 }
 
 }  // namespace mirova

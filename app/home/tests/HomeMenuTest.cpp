@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessApp.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/uinav/UiNavigator.h"
 
 using namespace mirova;
 
@@ -188,6 +189,37 @@ TEST(HomeMenuMoverEaseTest, OutQuartRunsFromZeroToOneAndIsClamped) {
     EXPECT_FLOAT_EQ(HomeMenuMover::Evaluate(HomeMenuMover::MOVE_EASE, 1.0f), 1.0f);
     EXPECT_FLOAT_EQ(HomeMenuMover::Evaluate(HomeMenuMover::MOVE_EASE, 2.0f), 1.0f);
     EXPECT_FLOAT_EQ(HomeMenuMover::Evaluate(HomeMenuMover::MOVE_EASE, -1.0f), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeMenuMoverTest, NamedNavigationEventsSlideTheDrawer) {
+    auto* go = engine::GameObject::Create("BoundDrawer", panel->ParentRect());
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({1080, 300});
+    go->SetActive(false);  // fields are set before the object wakes, as a scene file does
+    auto* bound = go->AddComponent<HomeMenuMover>();
+    bound->drawerMenuTransform = engine::Ref<engine::RectTransform>(heightRect);
+    bound->moveInEvents = {"OpenDrawerMenu"};
+    bound->moveOutEvents = {"ToMain", "CloseDrawer"};
+    go->SetActive(true);
+    bound->SetDefaultPosition();
+
+    engine::UiNavigator::Send("SomethingElse");
+    app.StepFrames(6);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, -300.0f);
+    engine::UiNavigator::Send("OpenDrawerMenu");
+    app.StepFrames(6);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, 0.0f);
+    engine::UiNavigator::Send("CloseDrawer");
+    app.StepFrames(6);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, -300.0f);
+
+    engine::DestroyImmediate(go);
+    engine::UiNavigator::Send("OpenDrawerMenu");  // a destroyed mover hears nothing
+    app.StepFrames(1);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/frame/CommonDataProvider.h"
+#include "app/frame/RegisterFrameComponents.h"
+#include "app/home/RegisterHomeComponents.h"
+#include "app/shooting/ARDataProvider.h"
+#include "app/shooting/CameraDataProvider.h"
+#include "app/shooting/RegisterShootingComponents.h"
+#include "app/ui/RegisterAppUiComponents.h"
+#include "app/ui/thumbnail/RegisterThumbnailComponents.h"
+#include "app/ui/thumbnail/ThumbnailContainer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/fsm/StateMachine.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/testing/HeadlessApp.h"
+#include "engine/testing/TempDir.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUi.h"
+#include "engine/ui/Screen.h"
+#include "engine/uinav/UiNavigationData.h"
+
+namespace shootingtest {
+
+// The app's own content, every component the shooting scenes name, and a
+// 1080 x 1920 screen, so the scenes lay out at their base size.
+class ShootingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterUiComponents();
+        engine::RegisterUiResourceLoaders();
+        engine::RegisterUiNavComponents();
+        engine::RegisterFsmComponents();
+        engine::RegisterRenderComponents();
+        mirova::RegisterFrameComponents();
+        mirova::RegisterAppUiComponents();
+        mirova::RegisterThumbnailComponents();
+        mirova::RegisterHomeComponents();
+        mirova::RegisterShootingComponents();
+        mirova::CommonDataProvider::ResetInstanceForTests();
+        mirova::CameraDataProvider::Destroy();
+        mirova::ARDataProvider::Destroy();
+        engine::Screen::SetSize(1080, 1920);
+    }
+    void TearDown() override {
+        if (auto* c = mirova::ThumbnailContainer::Instance(false)) engine::DestroyImmediate(c->GetGameObject());
+        mirova::CameraDataProvider::Destroy();
+        mirova::ARDataProvider::Destroy();
+        mirova::CommonDataProvider::ResetInstanceForTests();
+    }
+
+    void LoadScene(const std::string& name) {
+        if (!engine::SceneManager::LoadSceneNow(name)) throw std::runtime_error("no scene " + name);
+        app.StepFrames(1);
+        engine::Canvas::ForceUpdateCanvases();
+    }
+
+    // A touch at the centre of the button, pressed and released.
+    void Tap(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        const auto centre =
+            button->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        auto& events = engine::EventSystem::Current();
+        events.PointerDown(0, centre);
+        events.PointerUp(0, centre);
+        app.StepFrames(1);
+    }
+
+    engine::testing::HeadlessApp app;
+};
+
+}  // namespace shootingtest
