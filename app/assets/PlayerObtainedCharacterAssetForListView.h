@@ -9,6 +9,8 @@ namespace mirova {
 // One entry of a menu list: an asset and whether it is the one shown.
 class PlayerObtainedCharacterAssetForListView {
 public:
+    // The empty entry (a graph variable's starting value).
+    PlayerObtainedCharacterAssetForListView() : isSelected(false) {}
     PlayerObtainedCharacterAssetForListView(AssetPtr asset, bool isSelected)
         : asset(std::move(asset)), isSelected(isSelected) {}
 
