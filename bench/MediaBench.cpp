@@ -1,6 +1,6 @@
 // Costs of the photo and movie paths at phone size (1080 x 1920): H.264
-// encoding of rendered frames into an MP4 file, JPEG encoding of one frame,
-// and QR reading of a half-size camera frame.
+// encoding of rendered frames into an MP4 file, decoding for playback, JPEG
+// encoding of one frame, and QR reading of a half-size camera frame.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include "engine/media/JpegCodec.h"
 #include "engine/media/Mp4Encoder.h"
 #include "engine/media/QrCodeDecoder.h"
+#include "engine/media/VideoDecoder.h"
 
 using namespace engine::media;
 
@@ -68,6 +69,31 @@ void BM_EncodeMp4Frames1080x1920(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(encoded), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EncodeMp4Frames1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Playback of a recorded movie: one 1080 x 1920 picture decoded and converted to RGBA.
+void BM_DecodeMp4Frame1080x1920(benchmark::State& state) {
+    const auto folder = TempFolder();
+    const auto file = folder / "playback.mp4";
+    {
+        MovieSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        Mp4Encoder encoder(file, settings);
+        for (int i = 0; i < 30; ++i) encoder.WriteVideoFrame(Frame(i % 8), kWidth, kHeight, 4, i);
+        encoder.Finish();
+    }
+    VideoDecoder decoder(file);
+    VideoDecoder::Frame frame;
+    for (auto _ : state) {
+        if (!decoder.ReadFrame(frame)) {
+            decoder.Rewind();
+            decoder.ReadFrame(frame);
+        }
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DecodeMp4Frame1080x1920)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeJpeg1080x1920(benchmark::State& state) {
     const auto frame = Frame(0);

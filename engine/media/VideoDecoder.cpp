@@ -14,6 +14,8 @@ extern "C" {
 namespace engine::media {
 namespace {
 
+constexpr std::size_t kScalerSlack = 256;
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -118,10 +120,15 @@ bool VideoDecoder::ReadFrame(Frame& out) {
                                     static_cast<AVPixelFormat>(s.frame->format), out.width, out.height,
                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) throw MediaError("cannot convert the movie's pictures");
-    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    // swscale's vector code writes whole blocks of pixels, past the end of a
+    // row whose width is not a multiple of the block; the slack is kept in the
+    // vector's capacity, outside its size.
+    const std::size_t size = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4;
+    out.pixels.resize(size + kScalerSlack);
     std::uint8_t* planes[1] = {out.pixels.data()};
     const int strides[1] = {out.width * 4};
     sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
+    out.pixels.resize(size);
     av_frame_unref(s.frame);
     return true;
 }

@@ -84,10 +84,13 @@ MovieProbe ProbeMovie(const std::filesystem::path& file) {
                 sws = sws_getCachedContext(
                     sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
                     frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-                std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame->width * frame->height * 3));
+                // Room for swscale's writes past the end of the last row.
+                const std::size_t size = static_cast<std::size_t>(frame->width * frame->height * 3);
+                std::vector<std::uint8_t> rgb(size + 256);
                 std::uint8_t* planes[1] = {rgb.data()};
                 int strides[1] = {frame->width * 3};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                rgb.resize(size);
                 probe.framesRgb.push_back(std::move(rgb));
             } else {
                 probe.decodedAudioSamples += frame->nb_samples;
