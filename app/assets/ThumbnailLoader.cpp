@@ -91,6 +91,7 @@ void ThumbnailLoader::ActionAfterPackageFileLoad(ErrorCode errorCode) {
         try {
             // Reading an already registered manifest only warns.
             EncrypterCore::LoadAdditionalContents(packageName);
+            packageReadEmpty = !EncrypterCore::CheckAdditionalBundleLoaded(packageName);
         } catch (const std::exception& e) {
             engine::Log::Warning("the manifest of package \"{}\" could not be read: {}", packageName,
                                  e.what());
@@ -112,7 +113,10 @@ engine::Task<> ThumbnailLoader::LoadMemoryAll(PreloadCallback onResult, ErrorCal
     PackageFileSteps::SetupStorePath();
     engine::Ref<ThumbnailLoader> self(made);
     // Raises the store's failure when the package's manifest was never read.
-    const std::vector<std::string> labels = EncrypterCore::GetAdditionalDataLabel(made->packageName);
+    const std::vector<std::string> labels =
+        packageReadEmpty && !EncrypterCore::CheckAdditionalBundleLoaded(made->packageName)
+            ? std::vector<std::string>()
+            : EncrypterCore::GetAdditionalDataLabel(made->packageName);
     for (const std::string& label : labels) {
         if (!self || self->ended) co_return;
         self->assetName = label;

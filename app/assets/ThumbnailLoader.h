@@ -41,6 +41,8 @@ public:
                                  ErrorCallback errorCallback, engine::GameObject* loadTargetObject);
     // Unloads the asset's bundle, keeping the objects loaded from it.
     static void UnLoad(const Asset& asset);
+    // Forgets that the package was read empty in this run (with the store's StaticReset).
+    static void StaticReset() { packageReadEmpty = false; }
 
     void Awake() override;
     void Start() override;
@@ -78,6 +80,9 @@ private:
     void DestroySelf();
 
     bool ended = false;
+    // The store keeps an empty manifest unregistered, so "read, and it has no bundles" is
+    // remembered here: the preload then has nothing to do rather than failing.
+    static inline bool packageReadEmpty = false;
 };
 
 }  // namespace mirova

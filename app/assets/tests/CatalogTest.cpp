@@ -323,4 +323,36 @@ TEST_F(CatalogTest, AMissingPackagedCatalogueEndsTheSyncAndLeavesTheStoredOne) {
     EXPECT_TRUE(app->Logs().Contains("the event image catalogue was not brought up to date"));
 }
 
+TEST_F(CatalogTest, OnlyOneCatalogueSyncsAndADestroyedOneStopsQuietly) {
+    Serve(CatalogText("3", false, {"event_1.png"}), {{"event_1.png", 1}});
+    Catalog* first = Start({false, false, "ImageList"});
+    // A second copy removes itself and does not sync.
+    auto* other = engine::GameObject::Create("OtherCatalog")->AddComponent<Catalog>();
+    EXPECT_FALSE(other->IsSyncing());
+    EXPECT_EQ(Catalog::Instance(), first);
+    app->StepFrames(2);
+    EXPECT_EQ(engine::GameObject::Find("OtherCatalog"), nullptr);
+
+    // The running sync waits for the provisioning; its object goes meanwhile.
+    engine::Destroy(first->GetGameObject());
+    catalog = nullptr;
+    app->StepFrames(2);
+    Provision();
+    app->RunUntilRealtime([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(server->Requests().size(), 0u);
+    EXPECT_FALSE(fs::exists(storage / "Catalog.json"));
+}
+
+TEST_F(CatalogTest, ReloadCancelsTheRunningSyncAndStartsAgain) {
+    Serve(CatalogText("4", false, {"event_2.png"}), {{"event_2.png", 2}});
+    Start({false, false, "ImageList"});
+    app->StepFrames(3);
+    catalog->ReloadCatalog();
+    catalog->ReloadCatalog();
+    Provision();
+    ASSERT_TRUE(Synced());
+    EXPECT_EQ(EventRequests(), 2);  // one catalogue and one image: the cancelled syncs fetched nothing
+    EXPECT_TRUE(SamePicture(storage / "event_2.png", SampleEvent(2)));
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/assets/FileDownloadCoordinator.h"
 #include "app/assets/RegisterAssetsComponents.h"
 #include "app/assets/TextureLoader.h"
+#include "app/assets/ThumbnailLoader.h"
 #include "app/assets/encrypter/EncrypterCore.h"
 #include "app/assets/encrypter/NameHash.h"
 #include "app/frame/CommonDataProvider.h"
@@ -92,6 +93,7 @@ protected:
 
         using Tumbra::Encrypter::EncrypterCore;
         EncrypterCore::StaticReset();
+        mirova::ThumbnailLoader::StaticReset();
         EncrypterCore::currentCultureName = [] { return std::string("en-US"); };
         auto* keyData =
             engine::Resources::Load<Tumbra::Encrypter::EncrypterKeyData>("Tumbra/Encrypter/EncrypterKeyData");
@@ -131,6 +133,7 @@ protected:
         http.reset();
         server.reset();
         Tumbra::Encrypter::EncrypterCore::StaticReset();
+        mirova::ThumbnailLoader::StaticReset();
         Tumbra::Encrypter::EncrypterCore::currentCultureName = nullptr;
         mirova::CommonDataProvider::ResetInstanceForTests();
         app.reset();
@@ -149,7 +152,8 @@ protected:
         nlohmann::json backgrounds = nlohmann::json::array(), thumbs = nlohmann::json::array();
         for (const char* name : {"background_40004", "background_40005", "background_40006"})
             backgrounds.push_back(Label(name, std::string("Backgrounds/") + name + ".png"));
-        for (const auto& name : thumbnails) thumbs.push_back(Label(name, "Thumbnails/" + name + ".png"));
+        if (!emptyThumbnailPackage)
+            for (const auto& name : thumbnails) thumbs.push_back(Label(name, "Thumbnails/" + name + ".png"));
         nlohmann::json description = {
             {"guid", kGuid},
             {"packages",
@@ -210,6 +214,8 @@ protected:
 
     fs::path root, device, tree;
     std::vector<std::string> thumbnails;
+    bool emptyThumbnailPackage =
+        false;  // a derived fixture's constructor may ask for a package with no bundles
     std::unique_ptr<engine::testing::HeadlessApp> app;
     std::unique_ptr<sandbox::SandboxServer> server;
     std::unique_ptr<engine::net::HttpClient> http;

@@ -35,6 +35,7 @@ protected:
     void RestartStore() {
         auto* keyData = EncrypterCore::KeyData.Get();
         EncrypterCore::StaticReset();
+        ThumbnailLoader::StaticReset();
         EncrypterCore::currentCultureName = [] { return std::string("en-US"); };
         EncrypterCore::SetKeyData(keyData);
         AssetLoader::SetupStorePath();
@@ -176,6 +177,22 @@ TEST_F(PackageLoadersTest, BackgroundLoaderLoadsOneBundleAndItsPicture) {
         [&](ErrorCode code) { failed = code; });
     ASSERT_TRUE(RunUntil([&] { return failed != ErrorCode::Ok; }));
     EXPECT_EQ(failed, ErrorCode::WebRequestNetworkError);
+}
+
+class EmptyThumbnailPackageTest : public PackageLoadersTest {
+protected:
+    EmptyThumbnailPackageTest() { emptyThumbnailPackage = true; }
+};
+
+TEST_F(EmptyThumbnailPackageTest, APackageWithoutBundlesIsPreloadedAtOnce) {
+    RunPackageStep("LoadThumbnailAssetPackageFile", "Package");
+    int results = 0;
+    auto preload = ThumbnailLoader::LoadMemoryAll([&](bool done) { results += done ? 1 : 100; },
+                                                  [](ErrorCode) { ADD_FAILURE() << "error"; });
+    EXPECT_TRUE(preload.IsCompleted());
+    EXPECT_EQ(results, 1);
+    RunPackageStep("LoadThumbnailToMemory", "Preload");
+    EXPECT_EQ(AssetRequests(), 1);  // the manifest only
 }
 
 class EventImageTest : public PackageLoadersTest {
