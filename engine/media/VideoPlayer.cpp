@@ -1,5 +1,7 @@
 #include "engine/media/VideoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,15 +18,14 @@ VideoPlayer::VideoPlayer() {
 }
 
 VideoPlayer::~VideoPlayer() {
+    StopWorker();
     if (hook_ != 0)
         if (auto* app = Application::CurrentOrNull()) app->RemoveHook(hook_);
 }
 
 bool VideoPlayer::Open(const std::filesystem::path& file, std::string* error) {
+    StopWorker();
     playing_ = false;
-    time_ = 0;
-    framesShown_ = 0;
-    havePending_ = false;
     decoder_.reset();
     try {
         auto decoder = std::make_unique<VideoDecoder>(file);
@@ -33,13 +34,80 @@ bool VideoPlayer::Open(const std::filesystem::path& file, std::string* error) {
             texture_->SetName("VideoPlayer");
         }
         decoder_ = std::move(decoder);
-        if (!ShowNext()) throw MediaError("the movie " + file.string() + " has no picture");
+        framesShown_ = 0;
+        Restart();
         return true;
     } catch (const std::exception& e) {
+        StopWorker();
         decoder_.reset();
         if (error) *error = e.what();
         Log::Warning("cannot play {}: {}", file.string(), e.what());
         return false;
+    }
+}
+
+void VideoPlayer::Restart() {
+    time_ = 0;
+    VideoDecoder::Frame first;
+    if (!decoder_->ReadFrame(first)) throw MediaError("the movie has no picture");
+    Show(first);
+    StartWorker();
+}
+
+void VideoPlayer::StartWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        ready_.clear();
+        stopWorker_ = false;
+        ended_ = false;
+        error_.clear();
+    }
+    worker_ = std::thread([this] { DecodeLoop(); });
+}
+
+void VideoPlayer::StopWorker() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopWorker_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+    std::lock_guard lock(mutex_);
+    for (auto& frame : ready_) spare_.push_back(std::move(frame));
+    ready_.clear();
+}
+
+void VideoPlayer::DecodeLoop() {
+    for (;;) {
+        VideoDecoder::Frame frame;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopWorker_ || ready_.size() < kFramesAhead; });
+            if (stopWorker_) return;
+            if (!spare_.empty()) {
+                frame = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        bool got = false;
+        std::string error;
+        try {
+            got = decoder_->ReadFrame(frame);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (got) {
+                ready_.push_back(std::move(frame));
+            } else {
+                ended_ = true;
+                error_ = error;
+            }
+        }
+        changed_.notify_all();
+        if (!got) return;
     }
 }
 
@@ -56,32 +124,32 @@ void VideoPlayer::Stop() {
     playing_ = false;
     if (!decoder_) return;
     try {
+        StopWorker();
         decoder_->Rewind();
-        time_ = 0;
-        havePending_ = false;
-        ShowNext();
+        Restart();
     } catch (const std::exception& e) {
         Log::Warning("cannot rewind the movie: {}", e.what());
     }
 }
 
-bool VideoPlayer::ShowNext() {
-    if (!havePending_ && !decoder_->ReadFrame(frame_)) return false;
-    havePending_ = false;
-    if (frame_.width == texture_->Width() && frame_.height == texture_->Height()) {
+void VideoPlayer::Show(const VideoDecoder::Frame& frame) {
+    if (frame.width == texture_->Width() && frame.height == texture_->Height()) {
         auto target = texture_->MutablePixels();
-        std::copy(frame_.pixels.begin(), frame_.pixels.end(), target.begin());
+        std::copy(frame.pixels.begin(), frame.pixels.end(), target.begin());
     }
     ++framesShown_;
-    return true;
 }
 
 void VideoPlayer::Finish() {
     if (loop_) {
-        decoder_->Rewind();
-        time_ = 0;
-        havePending_ = false;
-        ShowNext();
+        try {
+            StopWorker();
+            decoder_->Rewind();
+            Restart();
+        } catch (const std::exception& e) {
+            Log::Warning("cannot play the movie again: {}", e.what());
+            playing_ = false;
+        }
         return;
     }
     playing_ = false;
@@ -89,24 +157,33 @@ void VideoPlayer::Finish() {
 }
 
 void VideoPlayer::Advance(double seconds) {
-    if (!decoder_) return;
+    if (!decoder_ || !worker_.joinable()) return;
     time_ += seconds;
-    try {
-        // Every picture whose time has come goes into the texture, so the last one stays.
-        for (;;) {
-            if (!havePending_) {
-                if (!decoder_->ReadFrame(frame_)) {
-                    if (time_ >= Duration()) Finish();
-                    return;
-                }
-                havePending_ = true;
-            }
-            if (frame_.time > time_ + 1e-6) break;
-            ShowNext();
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        // The next picture decides whether anything is due, so wait for it (the decoder is
+        // normally frames ahead, and this does not wait at all).
+        changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
+        if (!ready_.empty()) {
+            if (ready_.front().time > time_ + 1e-6) return;
+            VideoDecoder::Frame frame = std::move(ready_.front());
+            ready_.pop_front();
+            lock.unlock();
+            changed_.notify_all();
+            Show(frame);
+            lock.lock();
+            spare_.push_back(std::move(frame));
+            continue;
         }
-    } catch (const std::exception& e) {
-        Log::Warning("the movie stopped: {}", e.what());
-        playing_ = false;
+        const std::string error = error_;
+        lock.unlock();
+        if (!error.empty()) {
+            Log::Warning("the movie stopped: {}", error);
+            playing_ = false;
+            return;
+        }
+        if (time_ + 1e-6 >= Duration()) Finish();
+        return;
     }
 }
 
