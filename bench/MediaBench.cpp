@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/media/CameraInput.h"
 #include "engine/media/JpegCodec.h"
+#include "engine/media/MovieRecorder.h"
 #include "engine/media/Mp4Encoder.h"
 #include "engine/media/QrCodeDecoder.h"
 #include "engine/media/VideoDecoder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/testing/HeadlessApp.h"
 
 using namespace engine::media;
 
@@ -69,6 +75,40 @@ void BM_EncodeMp4Frames1080x1920(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(encoded), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EncodeMp4Frames1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The whole recording path of one app frame: the camera drawn again into the
+// recording's texture, read back, and handed to the encoder thread (which
+// makes the commit wait when it falls behind).
+void BM_RecordRenderedFrame1080x1920(benchmark::State& state) {
+    engine::testing::HeadlessApp app(1.0 / 30.0);
+    engine::render::DisplayOptions display;
+    display.headless = true;
+    display.width = kWidth;
+    display.height = kHeight;
+    app.App().GetService<engine::render::RenderSystem>().Init(display);
+    auto* camera = engine::GameObject::Create("Main")->AddComponent<engine::Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    const auto folder = TempFolder();
+    MovieSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    auto recorder = std::make_shared<MovieRecorder>(settings, folder / "recorded.mp4");
+    {
+        CameraInput input(recorder, kWidth, kHeight, {camera}, CameraInput::FrameClock());
+        int frame = 0;
+        for (auto _ : state) {
+            camera->SetBackgroundColor({(frame % 30) / 30.0f, 0.5f, 1.0f - (frame % 30) / 30.0f, 1});
+            ++frame;
+            app.StepFrames(1);
+        }
+        state.counters["frames/s"] =
+            benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+    }
+    auto done = recorder->FinishWriting();
+    app.RunUntilRealtime([&] { return done.IsCompleted(); }, std::chrono::seconds(60));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecordRenderedFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Playback of a recorded movie: one 1080 x 1920 picture decoded and converted to RGBA.
 void BM_DecodeMp4Frame1080x1920(benchmark::State& state) {
