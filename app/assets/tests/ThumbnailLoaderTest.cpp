@@ -63,6 +63,7 @@ TEST_F(PackageLoadersTest, PackageStatesFetchAManifestOnlyWhenTheStoreHasNotRead
         // Once read, no download: the state moves on all the same.
         RunPackageStep(c.state, std::string(c.state) + "2");
         EXPECT_EQ(Requests(c.package), 1);
+        EXPECT_TRUE(app->Logs().Contains(std::string("package「") + c.package + "」is already loaded"));
     }
     EXPECT_EQ(AssetRequests(), 2);
     EXPECT_FALSE(ErrorSent());
