@@ -96,8 +96,10 @@ TEST_F(SpecialPlayerTest, APerformancePlaysItsMarkersOnceAndEndsCleanly) {
 TEST_F(SpecialPlayerTest, StoppingMidwayEndsTheMarkersAtOnce) {
     Play(Special(kPerformance));
     RunTo(2.5);
-    ASSERT_NE(manager->GetProp(1), nullptr);
+    engine::Ref<PropObject> stick = manager->GetProp(1);
+    ASSERT_TRUE(stick);
     player->StopTimeLine();
+    EXPECT_EQ(manager->GetProp(1), nullptr) << "the character's stop handler cleared the props";
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(instanceAtStop, std::vector<bool>{true});
     EXPECT_FALSE(player->IsPlaying());
@@ -105,12 +107,28 @@ TEST_F(SpecialPlayerTest, StoppingMidwayEndsTheMarkersAtOnce) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(player->GetReactiveProperty().Value()->GetItemId(), 40001) << "StopTimeLine alone keeps the asset";
     app.StepFrames(400);
+    EXPECT_FALSE(stick) << "the prop is gone from the scene";
     EXPECT_EQ(Called("SetIntInPropAnimation"), 0);
     EXPECT_EQ(Called("DeleteProp"), 0);
     EXPECT_EQ(stops, 1);
     player->Reset();
     EXPECT_EQ(stops, 2);
     EXPECT_TRUE(player->GetReactiveProperty().Value()->IsEmpty());
+}
+
+// The character finds the player by its contract, and the app makes it by name.
+TEST_F(SpecialPlayerTest, TheCharacterReachesThePlayerByItsContract) {
+    EXPECT_EQ(performer->GetGameObject()->GetComponent<ISpecialPlayer>(), player);
+    auto made = engine::ComponentRegistry::Create("SpecialPlayer");
+    EXPECT_NE(dynamic_cast<ISpecialPlayer*>(made.get()), nullptr);
+    ISpecialPlayer* contract = player;
+    contract->PlayByCharacterAsset(PlayerObtainedCharacterAssetForListView::InstanceByAsset(Special(kPerformance)),
+                                   nullptr);
+    EXPECT_TRUE(contract->IsPlaying());
+    EXPECT_EQ(contract->GetReactiveProperty().Value()->GetItemId(), 40001);
+    contract->Reset();
+    EXPECT_FALSE(contract->IsPlaying());
+    EXPECT_EQ(stops, 1);
 }
 
 TEST_F(SpecialPlayerTest, ResetWithNothingPlayingDoesNothing) {

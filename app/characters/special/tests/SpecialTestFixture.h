@@ -39,6 +39,10 @@ protected:
         receiver = engine::GameObject::Create("MarkerReceiver")->AddComponent<mirova::SpecialMarkerReceiver>();
         performer = MakeCharacter<Performer>("Performer");
         player = performer->GetGameObject()->AddComponent<mirova::SpecialPlayer>();
+        // As the character does: a stopped performance leaves no prop behind.
+        player->OnStopTimeLineChanged().Subscribe([this](const engine::Unit&) {
+            if (auto* m = mirova::CommonDataProvider::Instance().PropManager.Get()) m->Clear();
+        });
         display->shown = performer;
         app.StepFrames(1);  // the audio manager registers when it starts
     }
