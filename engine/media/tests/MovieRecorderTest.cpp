@@ -338,11 +338,17 @@ TEST_F(MovieRecorderTest, SettingsThatCannotBeRecordedAreRefused) {
 }
 
 TEST_F(MovieRecorderTest, DefaultNameIsTheLocalTimeInThePersistentDataFolder) {
-    engine::testing::ScopedEnv tz("TZ", "UTC");
+    {
+        engine::testing::ScopedEnv tz("TZ", "UTC");
+        tzset();
+        // 2026-12-26 09:05:03.042 UTC
+        const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798275903042LL));
+        EXPECT_EQ(MovieRecorder::RecordingName(when), "recording_2026_12_26_09_05_03_042");
+        engine::testing::ScopedEnv tokyo("TZ", "JST-9");
+        tzset();
+        EXPECT_EQ(MovieRecorder::RecordingName(when), "recording_2026_12_26_18_05_03_042");
+    }
     tzset();
-    // 2026-12-26 09:05:03.042 UTC
-    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798275903042LL));
-    EXPECT_EQ(MovieRecorder::RecordingName(when), "recording_2026_12_26_09_05_03_042");
 
     DataFolders::SetPersistentDataPath(dir.Path());
     const auto path = MovieRecorder::DefaultPath();
@@ -351,7 +357,6 @@ TEST_F(MovieRecorderTest, DefaultNameIsTheLocalTimeInThePersistentDataFolder) {
     EXPECT_TRUE(std::regex_match(path.filename().string(),
                                  std::regex(R"(recording_\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_\d{3}\.mp4)")))
         << path;
-    tzset();
 }
 
 TEST_F(MovieRecorderTest, JpegSequenceIsAFolderOfNumberedFrames) {
