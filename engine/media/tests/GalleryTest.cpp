@@ -157,6 +157,15 @@ TEST_F(GalleryTest, WhatIsNoPhotoOrMovieOrIsMissingIsRefused) {
     EXPECT_EQ(Names(dir / "Pictures"), (std::vector<fs::path>{}));
 }
 
+TEST_F(GalleryTest, ACopyThatCannotBeWrittenWholeLeavesNothing) {
+    fs::create_directories(dir / "Videos");
+    {
+        testing::ScopedFileSizeLimit limit(50 * 1024);  // the movie is 200,000 bytes
+        EXPECT_THROW(Gallery::SaveFile(dir / "src" / "recording_1.mp4"), MediaError);
+    }
+    EXPECT_EQ(Names(dir / "Videos"), (std::vector<fs::path>{}));
+}
+
 TEST_F(GalleryTest, CommitSavesEveryFileOrNone) {
     engine::testing::HeadlessApp app;
     GallerySavePayload both;

@@ -40,4 +40,18 @@ bool Near(const std::array<int, 3>& actual, const std::array<int, 3>& expected, 
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 
+// Files of this process cannot grow past `bytes` while it lives (a full disk,
+// as far as the writer can tell: writes fail with EFBIG instead of a signal).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    unsigned long oldSoft_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 }  // namespace engine::media::testing

@@ -279,6 +279,27 @@ TEST_F(MovieRecorderTest, AFailedRecordingLeavesNoFileUnderTheFinalName) {
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::filesystem::path>{"blocker", "taken.mp4"}));
 }
 
+TEST_F(MovieRecorderTest, ADiskThatFillsUpWhileRecordingLeavesNothing) {
+    const auto file = dir / "full.mp4";
+    std::string error;
+    {
+        testing::ScopedFileSizeLimit limit(16 * 1024);
+        MovieRecorder recorder(Settings(64, 64), file);
+        // Noise does not compress: a second of it is far larger than the limit.
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < 30; ++i) {
+            std::vector<std::uint8_t> noise(64 * 64 * 4);
+            for (auto& b : noise) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+            recorder.CommitFrame(std::move(noise), 64, 64, 4, i / 30.0);
+        }
+        error = AwaitFailure(app, recorder.FinishWriting());
+        EXPECT_FALSE(std::filesystem::exists(recorder.TemporaryPath()));
+    }
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 TEST_F(MovieRecorderTest, AnAbandonedRecordingRemovesItsTemporaryFile) {
     const auto file = dir / "abandoned.mp4";
     std::filesystem::path temporary;
