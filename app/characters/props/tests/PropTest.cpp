@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "PropTestFixture.h"
@@ -9,6 +11,7 @@
 #include "app/characters/props/PropObject.h"
 #include "app/frame/Layer.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneManager.h"
 
 using namespace mirova;
 using proptest::PropFixture;
@@ -31,9 +34,16 @@ protected:
     static bool Exists(const engine::Ref<PropObject>& p) { return p.Get() != nullptr; }
 };
 
-TEST_F(PropTest, TheManagerRegistersItselfWhenMade) {
+TEST_F(PropTest, TheManagerRegistersItselfWhenMadeAndSurvivesSceneLoads) {
     EXPECT_EQ(CommonDataProvider::Instance().PropManager.Get(), manager);
     EXPECT_TRUE(manager->GetList().empty());
+    std::filesystem::create_directories(temp / "scenes");
+    std::ofstream(temp / "scenes" / "Next.json") << R"({"name": "Next", "objects": []})";
+    engine::Resources::AddRoot(temp.Path());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Next"));
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<PropManager>(), manager);
+    EXPECT_EQ(CommonDataProvider::Instance().PropManager.Get(), manager);
+    EXPECT_EQ(engine::GameObject::Find("CharacterVrm"), nullptr) << "the scene's own objects went";
 }
 
 // A show marker's prop hangs on its bone, placed by the marker, on the

@@ -16,6 +16,7 @@
 #include "app/characters/special/TimelineMakerReader.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/TimelineAsset.h"
+#include "engine/core/SceneManager.h"
 
 using namespace mirova;
 using specialtest::SpecialFixture;
@@ -166,6 +167,14 @@ TEST_F(MarkerTest, AWeightedMarkerWithoutItsPropDrawsNothing) {
         return SharedRandom::Range(0, 1000000);
     };
     EXPECT_EQ(draws(true, *this), draws(false, *this));
+}
+
+TEST_F(MarkerTest, TheReceiverSurvivesSceneLoads) {
+    std::filesystem::create_directories(temp / "scenes");
+    std::ofstream(temp / "scenes" / "Next.json") << R"({"name": "Next", "objects": []})";
+    engine::Resources::AddRoot(temp.Path());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Next"));
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<SpecialMarkerReceiver>(), receiver);
 }
 
 // Receivers made for a marker of another kind, or for none, do nothing.
