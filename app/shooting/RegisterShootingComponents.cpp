@@ -13,6 +13,7 @@
 #include "app/shooting/CameraViewShootMenu.h"
 #include "app/shooting/DestroyCameraStatic.h"
 #include "app/shooting/DrawerMenuCharacterAsset.h"
+#include "app/shooting/PlaneOcclusionSwitcher.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
 
@@ -32,6 +33,7 @@ void RegisterShootingComponents() {
     ComponentRegistry::Register<CameraShootPreview>("CameraShootPreview");
     ComponentRegistry::Register<CameraMovieShootPreview>("CameraMovieShootPreview");
     ComponentRegistry::Register<ARPlaneDetection>("ARPlaneDetection");
+    ComponentRegistry::Register<PlaneOcclusionSwitcher>("PlaneOcclusionSwitcher");
     engine::StateRegistry::Register<DestroyCameraStatic>("DestroyCameraStatic");
 }
 
