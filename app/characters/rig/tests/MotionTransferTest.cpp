@@ -162,6 +162,20 @@ TEST_F(MotionTransferAt60, ShortFramesMoveAShareOfTheWay) {
     EXPECT_LT(glm::length(target.bodyPosition - expected), 1e-4f);
 }
 
+// The unsmoothed step copies the root at once; the muscles still move their share.
+TEST_F(MotionTransferAt60, TheUnsmoothedStepCopiesTheRoot) {
+    PoseSkeleton(0.2f);
+    auto* t = Transfer();
+    app.StepFrames(1);
+    ASSERT_TRUE(t->IsActive());
+    character->GetPoseHandler()->SetHumanPose(engine::HumanPose());
+    t->UpdateMotion();
+    Pose source = Read(skeleton), target = Read(character);
+    EXPECT_LT(glm::length(target.bodyPosition - source.bodyPosition), 1e-4f);
+    EXPECT_LT(engine::AngleBetween(target.bodyRotation, source.bodyRotation), 0.05f);
+    EXPECT_TRUE(Follows(target, source, kArms, 35.0f / 60.0f));
+}
+
 TEST_F(MotionTransferTest, WithoutAnimatorsNothingStarts) {
     auto* t = engine::GameObject::Create("Alone")->AddComponent<MotionTransfer>();
     app.StepFrames(2);

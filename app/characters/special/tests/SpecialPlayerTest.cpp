@@ -95,7 +95,8 @@ TEST_F(SpecialPlayerTest, APerformancePlaysItsMarkersOnceAndEndsCleanly) {
 // frame or later fires, its music stops, and the playing asset stays until Reset.
 TEST_F(SpecialPlayerTest, StoppingMidwayEndsTheMarkersAtOnce) {
     Play(Special(kPerformance));
-    RunTo(2.5);
+    RunTo(2.98);  // the next frame would pass the marker at 3 s
+    ASSERT_LT(player->GetDirector()->Time(), 3.0);
     engine::Ref<PropObject> stick = manager->GetProp(1);
     ASSERT_TRUE(stick);
     player->StopTimeLine();
