@@ -12,6 +12,8 @@
 #include "app/assets/PlayerObtainedCharacterAssetForListViews.h"
 #include "app/characters/ECenterPositionType.h"
 #include "app/characters/ISpecialPlayer.h"
+#include "app/characters/props/IPropCharacter.h"
+#include "app/characters/special/ISpecialCharacter.h"
 #include "app/frame/InterfaceRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +40,7 @@ class PosePlayer;
 // face, pose, motion and performance players, a light and two markers (head
 // and feet). The costume model arrives as its child once the asset loader has
 // delivered it.
-class CharacterVrm : public engine::Component {
+class CharacterVrm : public engine::Component, public ISpecialCharacter, public IPropCharacter {
 public:
     using ResultAction = std::function<void(CharacterVrm*)>;
     using ErrorAction = std::function<void(const AssetLoadException&)>;
@@ -105,9 +107,11 @@ public:
         return playerObtainedCharacterAssetForListViews;
     }
 
-    // Clears the props of a stopped performance. The prop module installs it;
-    // without one there are no props to clear.
-    static inline std::function<void()> ClearProps;
+    // What performances and props use of the character.
+    engine::Animator* GetSpecialAnimator() override { return GetAnimator(); }
+    void PlaySpecialFaceType(int faceType) override;
+    engine::Transform* GetPropRootTransform() override;
+    engine::Animator* GetPropBoneAnimator() override { return GetAnimator(); }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -117,6 +121,7 @@ private:
     static CharacterVrm* Instantiate(engine::Transform* parentTransform);
     static engine::Task<> ResetPhysicsTask(engine::Ref<CharacterVrm> self, int millisecondsDelay);
     static void OnErrorCallBack();
+    void BindSpecialPlayer(ISpecialPlayer* special);
     void Load(AssetPtr loadAsset, std::shared_ptr<PlayerObtainedCharacterAssetForListViews> owned,
               AssetPtr preferredAsset, ResultAction resultAction, ErrorAction errorAction, bool useErrorAction,
               ECenterPositionType centerPositionType);

@@ -6,6 +6,7 @@
 
 #include "app/characters/ICharacterVrmDisplay.h"
 #include "app/characters/IVrmMover.h"
+#include "app/characters/props/IPropCharacterDisplay.h"
 #include "app/frame/InterfaceRef.h"
 #include "app/frame/SingletonComponent.h"
 #include "engine/core/Transform.h"
@@ -25,7 +26,9 @@ class CharacterVrm;
 // publishes the load-completed stream, destroys the character and then
 // releases what nothing uses any more, and finds the touch mover on its own
 // object. One per scene, reached with Instance(false).
-class CharacterVrmDisplayBase : public SingletonComponent<CharacterVrmDisplayBase>, public ICharacterVrmDisplay {
+class CharacterVrmDisplayBase : public SingletonComponent<CharacterVrmDisplayBase>,
+                                public ICharacterVrmDisplay,
+                                public IPropCharacterDisplay {
 public:
     // True once a loaded character has been prepared. Made on the first read;
     // a load that completes before that raises nothing.
@@ -49,6 +52,8 @@ public:
     void Show() final;
     void HideCamera() final;
     void ShowCamera() final;
+    // The shown character props hang on (nullptr when none, or destroyed).
+    IPropCharacter* GetPropCharacter() override;
 
     // Releases the engine assets that nothing uses any more; the destroy step
     // waits for it. The app installs the release; without one there is nothing

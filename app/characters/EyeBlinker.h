@@ -34,7 +34,7 @@ public:
     // A uniform number from 0 to 1 for the wait between blinks (replaceable in tests).
     std::function<float()> randomValue;
 
-    // Where the routine is (for inspection).
+    // Where the routine is (read by tests and tools).
     enum class Phase { Stopped, Waiting, Closing, Holding, Opening };
     Phase GetPhase() const { return phase; }
     float GetCurrentValue() const { return currentValue; }

@@ -52,7 +52,7 @@ public:
         return 1 - u * u * u;
     }
 
-    // Inspection (weights of mixer inputs 0..2, the graph's playable count).
+    // Read by tests and tools: weights of mixer inputs 0..2, the graph's playable count.
     float GetInputWeight(int input) const;
     int GetPlayableCount() const;
     engine::PlayableGraph* GetGraph() const { return graph.get(); }
