@@ -272,7 +272,13 @@ void CharacterVrm::PlayByCharacterAsset(const PlayerObtainedCharacterAssetForLis
         if (auto* pose = posePlayer.Get()) pose->Reset();
         if (auto* motion = motionPlayer.Get()) motion->Reset();
         if (special) {
-            special->PlayByCharacterAsset(characterAsset, std::move(loadCompletedAction));
+            // A performance that cannot be made ends here, as the app's failures do.
+            try {
+                special->PlayByCharacterAsset(characterAsset, std::move(loadCompletedAction));
+            } catch (const std::exception& e) {
+                engine::Log::Error("performance \"{}\" cannot play: {}", playAsset->GetAssetName(), e.what());
+                ErrorStateSender::Instance().SendMessageError();
+            }
         } else {
             engine::Log::Error("performance \"{}\": this character has no performance player",
                                playAsset->GetAssetName());

@@ -14,15 +14,18 @@
 #include "app/characters/PlayFeedInAnimation.h"
 #include "app/characters/PlayTouchAnimation.h"
 #include "app/characters/PosePlayer.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/bundle/AssetTypeRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
+#include "engine/fsm/VariableTypes.h"
 #include "engine/vrm/VrmAnimationImporter.h"
 #include "engine/vrm/VrmImporter.h"
 
 namespace mirova {
 
 void RegisterCharactersComponents() {
+    engine::RegisterAnimComponents();
     engine::RegisterVrmComponents();
     engine::RegisterVrmResourceLoaders();
 
@@ -36,6 +39,7 @@ void RegisterCharactersComponents() {
     engine::ComponentRegistry::Register<FacePlayer>("FacePlayer");
     engine::ComponentRegistry::Register<EyeBlinker>("EyeBlinker");
     engine::ComponentRegistry::Register<LookAtEye>("LookAtEye");
+    engine::VariableTypes::Register<std::shared_ptr<Character>>("Character");
     engine::StateRegistry::Register<GetCurrentCharacter>("GetCurrentCharacter");
     engine::StateRegistry::Register<PlayFeedInAnimation>("PlayFeedInAnimation");
     engine::StateRegistry::Register<PlayTouchAnimation>("PlayTouchAnimation");

@@ -23,6 +23,7 @@
 #include "app/frame/CommonDataProvider.h"
 #include "app/frame/PrefsDataProvider.h"
 #include "engine/storage/Preferences.h"
+#include "engine/testing/HeadlessApp.h"
 
 using namespace mirova;
 namespace fs = std::filesystem;
@@ -200,6 +201,7 @@ protected:
         fs::remove(file);
     }
     DisplayCharacter& Prefs() { return CommonDataProvider::Instance().PrefsDataProvider().DisplayCharacter(); }
+    engine::testing::HeadlessApp app;
     fs::path file;
 };
 
