@@ -13,15 +13,19 @@ namespace {
 
 // Per application: the key's state and the frame it went up in.
 struct BackKeyState {
-    bool down = false;        // as last seen
+    bool down = false;  // as last seen
     bool scriptedDown = false;
     std::int64_t upFrame = -1;
     bool installed = false;
 };
 
-BackKeyState& State() { return Application::Current().GetService<BackKeyState>(); }
+BackKeyState& State() {
+    return Application::Current().GetService<BackKeyState>();
+}
 
-std::int64_t Frame() { return static_cast<std::int64_t>(Time::FrameCount()); }
+std::int64_t Frame() {
+    return static_cast<std::int64_t>(Time::FrameCount());
+}
 
 void Poll() {
     auto& s = State();
@@ -49,7 +53,9 @@ bool BackKey::GetKeyUp() {
     return State().upFrame == Frame();
 }
 
-bool BackKey::IsDown() { return State().down; }
+bool BackKey::IsDown() {
+    return State().down;
+}
 
 void BackKey::Press() {
     Install();

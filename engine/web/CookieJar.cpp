@@ -83,7 +83,11 @@ std::string CookieJar::HeaderFor(std::string_view url) {
     return out;
 }
 
-void CookieJar::Clear() { Jar().clear(); }
-std::size_t CookieJar::Count() { return Jar().size(); }
+void CookieJar::Clear() {
+    Jar().clear();
+}
+std::size_t CookieJar::Count() {
+    return Jar().size();
+}
 
 }  // namespace engine::web

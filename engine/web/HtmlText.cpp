@@ -78,7 +78,9 @@ std::size_t ReadTag(std::string_view html, std::size_t i, Tag& tag) {
                 p = end < html.size() ? end + 1 : end;
             } else {
                 std::size_t valueStart = p;
-                while (p < html.size() && !std::isspace(static_cast<unsigned char>(html[p])) && html[p] != '>') ++p;
+                while (p < html.size() && !std::isspace(static_cast<unsigned char>(html[p])) &&
+                       html[p] != '>')
+                    ++p;
                 value = std::string(html.substr(valueStart, p - valueStart));
             }
         }
@@ -89,10 +91,10 @@ std::size_t ReadTag(std::string_view html, std::size_t i, Tag& tag) {
 }
 
 bool IsBlock(const std::string& name) {
-    static const char* const blocks[] = {"p",       "div",    "section", "article", "header", "footer", "main",
-                                         "nav",     "ul",     "ol",      "li",      "table",  "tr",     "form",
-                                         "h1",      "h2",     "h3",      "h4",      "h5",     "h6",     "hr",
-                                         "blockquote", "pre", "dl",      "dt",      "dd",     "address", "fieldset"};
+    static const char* const blocks[] = {
+        "p",  "div",        "section", "article", "header", "footer", "main",    "nav",     "ul", "ol",
+        "li", "table",      "tr",      "form",    "h1",     "h2",     "h3",      "h4",      "h5", "h6",
+        "hr", "blockquote", "pre",     "dl",      "dt",     "dd",     "address", "fieldset"};
     for (const char* b : blocks)
         if (name == b) return true;
     return false;
@@ -190,8 +192,9 @@ private:
 
 std::string HtmlText::DecodeEntities(std::string_view text) {
     static const std::map<std::string, std::uint32_t> named = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
-        {"copy", 0xA9}, {"reg", 0xAE}, {"yen", 0xA5}, {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013}};
+        {"amp", '&'},   {"lt", '<'},        {"gt", '>'},       {"quot", '"'},
+        {"apos", '\''}, {"nbsp", 0xA0},     {"copy", 0xA9},    {"reg", 0xAE},
+        {"yen", 0xA5},  {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013}};
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -212,9 +215,10 @@ std::string HtmlText::DecodeEntities(std::string_view text) {
             std::string_view digits = name.substr(hex ? 2 : 1);
             ok = !digits.empty();
             for (char c : digits) {
-                const int d = std::isdigit(static_cast<unsigned char>(c))               ? c - '0'
-                              : hex && std::isxdigit(static_cast<unsigned char>(c)) ? (std::tolower(c) - 'a' + 10)
-                                                                                     : -1;
+                const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : hex && std::isxdigit(static_cast<unsigned char>(c))
+                                  ? (std::tolower(c) - 'a' + 10)
+                                  : -1;
                 if (d < 0 || cp > 0x10FFFF) {
                     ok = false;
                     break;
@@ -339,7 +343,8 @@ HtmlText::Page HtmlText::ToRichText(std::string_view html, std::string_view base
             b.Block();
         } else if ((n == "input" || n == "button") && !tag.closing) {
             auto value = tag.attributes.find("value");
-            if (value != tag.attributes.end() && !value->second.empty()) b.Text("[" + value->second + "]", false);
+            if (value != tag.attributes.end() && !value->second.empty())
+                b.Text("[" + value->second + "]", false);
         } else if (IsBlock(n)) {
             if (n == "tr" || n == "dt" || n == "dd") {
                 b.EnsureLineStart();

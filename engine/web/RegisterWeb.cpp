@@ -5,6 +5,8 @@
 
 namespace engine::web {
 
-void RegisterWebComponents() { ComponentRegistry::Register<WebView>("WebView"); }
+void RegisterWebComponents() {
+    ComponentRegistry::Register<WebView>("WebView");
+}
 
 }  // namespace engine::web

@@ -16,6 +16,8 @@ bool SafeBrowser::Show() {
     return shown_;
 }
 
-void SafeBrowser::Dismiss() { shown_ = false; }
+void SafeBrowser::Dismiss() {
+    shown_ = false;
+}
 
 }  // namespace engine::web

@@ -100,7 +100,8 @@ std::string WebUrl::Resolve(std::string_view base, std::string_view ref) {
     }
     const std::string authorityPart(base.substr(0, pathStart));
     if (ref.empty()) return authorityPart + std::string(basePath) + std::string(baseQuery);
-    if (ref.front() == '#') return authorityPart + std::string(basePath) + std::string(baseQuery) + std::string(ref);
+    if (ref.front() == '#')
+        return authorityPart + std::string(basePath) + std::string(baseQuery) + std::string(ref);
     if (ref.front() == '?') return authorityPart + std::string(basePath) + std::string(ref);
 
     std::string_view refPath = ref.substr(0, ref.find_first_of("?#"));
@@ -120,8 +121,7 @@ std::string WebUrl::PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
             i += 2;

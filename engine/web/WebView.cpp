@@ -44,9 +44,13 @@ RectTransform* Stretch(GameObject* go, glm::vec2 insetMin = glm::vec2(0), glm::v
 
 }  // namespace
 
-void WebView::SetClient(net::HttpClient* client) { g_client = client; }
+void WebView::SetClient(net::HttpClient* client) {
+    g_client = client;
+}
 
-void WebView::Awake() { BuildPanel(); }
+void WebView::Awake() {
+    BuildPanel();
+}
 
 void WebView::BuildPanel() {
     if (panel_) return;
@@ -74,9 +78,11 @@ void WebView::BuildPanel() {
     fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     auto* links = content->AddComponent<LinkClickHandler>();
     Ref<WebView> self(this);
-    links->OnLinkClicked().Subscribe([self](const std::string& href) {
-        if (self) self->OpenLink(href);
-    }).AddTo(content);
+    links->OnLinkClicked()
+        .Subscribe([self](const std::string& href) {
+            if (self) self->OpenLink(href);
+        })
+        .AddTo(content);
 
     scroll->SetContent(contentRect);
     scroll->SetViewport(viewportRect);
@@ -124,7 +130,8 @@ void WebView::SetBouncesEnabled(bool enabled) {
     BuildPanel();
     bounces_ = enabled;
     if (scroll_)
-        scroll_->SetMovementType(enabled ? ScrollRect::MovementType::Elastic : ScrollRect::MovementType::Clamped);
+        scroll_->SetMovementType(enabled ? ScrollRect::MovementType::Elastic
+                                         : ScrollRect::MovementType::Clamped);
 }
 
 void WebView::AddUrlScheme(std::string_view scheme) {
@@ -143,9 +150,13 @@ bool WebView::IsMessageScheme(std::string_view scheme) const {
     return s == MESSAGE_SCHEME || std::find(schemes_.begin(), schemes_.end(), s) != schemes_.end();
 }
 
-void WebView::CleanCache() { bypassCache_ = true; }
+void WebView::CleanCache() {
+    bypassCache_ = true;
+}
 
-void WebView::ClearCookies() { CookieJar::Clear(); }
+void WebView::ClearCookies() {
+    CookieJar::Clear();
+}
 
 void WebView::Show() {
     BuildPanel();
@@ -156,11 +167,19 @@ void WebView::Hide() {
     if (panel_) panel_->SetActive(false);
 }
 
-bool WebView::IsShown() const { return panel_ && panel_->ActiveSelf(); }
+bool WebView::IsShown() const {
+    return panel_ && panel_->ActiveSelf();
+}
 
-Text* WebView::PageText() const { return text_.Get(); }
-GameObject* WebView::Panel() const { return panel_.Get(); }
-const std::string& WebView::PageRichText() const { return text_ ? text_->GetText() : kEmpty; }
+Text* WebView::PageText() const {
+    return text_.Get();
+}
+GameObject* WebView::Panel() const {
+    return panel_.Get();
+}
+const std::string& WebView::PageRichText() const {
+    return text_ ? text_->GetText() : kEmpty;
+}
 
 bool WebView::SameSiteAsLoaded(std::string_view url) const {
     return !headerOrigin_.empty() && WebUrl::OriginOf(url) == headerOrigin_;
@@ -205,7 +224,8 @@ void WebView::Fetch(std::string url, int redirects) {
         // Reported from the main loop like every other outcome, never inside Load.
         Ref<WebView> self(this);
         MainThread::Post([self, generation, url] {
-            if (self && self->generation_ == generation) self->Fail(-1, "only http and https pages are shown", url);
+            if (self && self->generation_ == generation)
+                self->Fail(-1, "only http and https pages are shown", url);
         });
         return;
     }
@@ -216,7 +236,8 @@ void WebView::Fetch(std::string url, int redirects) {
     if (SameSiteAsLoaded(url)) {
         for (const auto& [name, value] : headers_.Fields()) request.headers.Add(name, value);
     }
-    if (const std::string cookies = CookieJar::HeaderFor(url); !cookies.empty()) request.SetHeader("Cookie", cookies);
+    if (const std::string cookies = CookieJar::HeaderFor(url); !cookies.empty())
+        request.SetHeader("Cookie", cookies);
     if (bypassCache_) {
         request.SetHeader("Cache-Control", "no-cache");
         request.SetHeader("Pragma", "no-cache");
@@ -224,7 +245,8 @@ void WebView::Fetch(std::string url, int redirects) {
     }
     request.BindTo(Ref<Object>(GetGameObject()));
     Ref<WebView> self(this);
-    requestId_ = client.Send(std::move(request), [self, generation, url, redirects](const net::HttpResponse& r) {
+    requestId_ = client.Send(std::move(request), [self, generation, url,
+                                                  redirects](const net::HttpResponse& r) {
         if (!self || self->generation_ != generation) return;
         self->requestId_ = 0;
         CookieJar::Store(url, r.headers);
@@ -247,7 +269,8 @@ void WebView::Fetch(std::string url, int redirects) {
         if (r.body.size() > MAX_PAGE_BYTES) return self->Fail(r.status, "the page is too large", url);
         const std::string type = Lower(r.headers.Get("Content-Type").value_or("text/html"));
         const bool html = type.find("html") != std::string::npos;
-        if (!html && type.rfind("text/", 0) != 0) return self->Fail(r.status, "the page is not text: " + type, url);
+        if (!html && type.rfind("text/", 0) != 0)
+            return self->Fail(r.status, "the page is not text: " + type, url);
         HtmlText::Page page;
         if (html) {
             page = HtmlText::ToRichText(r.body, url);

@@ -31,7 +31,8 @@ WebViewMessage WebViewMessage::Parse(std::string_view raw) {
         if (pair.empty()) continue;
         auto eq = pair.find('=');
         std::string key = WebUrl::PercentDecode(pair.substr(0, eq));
-        std::string value = eq == std::string_view::npos ? std::string() : WebUrl::PercentDecode(pair.substr(eq + 1));
+        std::string value =
+            eq == std::string_view::npos ? std::string() : WebUrl::PercentDecode(pair.substr(eq + 1));
         m.Args[key] = value;
     }
     return m;

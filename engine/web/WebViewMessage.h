@@ -10,8 +10,8 @@ namespace engine::web {
 // Text that is not of that form keeps its raw text with an empty scheme and path.
 struct WebViewMessage {
     std::string RawMessage;
-    std::string Scheme;  // lower case
-    std::string Path;    // without leading or trailing '/'
+    std::string Scheme;                       // lower case
+    std::string Path;                         // without leading or trailing '/'
     std::map<std::string, std::string> Args;  // percent-decoded
 
     static WebViewMessage Parse(std::string_view raw);

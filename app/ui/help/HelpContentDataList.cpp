@@ -43,14 +43,16 @@ std::shared_ptr<HelpContentDataList> HelpContentDataList::Instance() {
         for (const auto& s : root["sections"]) {
             const std::string name = RequiredString(s, "name");
             if (!s.contains("rows") || !s["rows"].is_array() || s["rows"].size() > kMaxRows)
-                throw std::runtime_error("the section \"" + name + "\" needs \"rows\" (an array of at most 256)");
+                throw std::runtime_error("the section \"" + name +
+                                         "\" needs \"rows\" (an array of at most 256)");
             HelpContentData::List rows;
             for (const auto& r : s["rows"]) {
                 std::string rowName = RequiredString(r, "name");
-                std::string detail = ReplaceAll(RequiredString(r, "text"), SUPPORT_URL_PLACEHOLDER, supportUrl);
+                std::string detail =
+                    ReplaceAll(RequiredString(r, "text"), SUPPORT_URL_PLACEHOLDER, supportUrl);
                 if (r.contains("picture")) {
-                    rows.push_back(HelpSubContentData::Instance(std::move(rowName), RequiredString(r, "picture"),
-                                                                std::move(detail)));
+                    rows.push_back(HelpSubContentData::Instance(
+                        std::move(rowName), RequiredString(r, "picture"), std::move(detail)));
                 } else {
                     rows.push_back(HelpSubContentData::Instance(std::move(rowName), std::move(detail)));
                 }

@@ -16,7 +16,8 @@ public:
     static constexpr const char* CONTENT_PATH = "Help/HelpContents";
     static constexpr const char* SUPPORT_URL_PLACEHOLDER = "{supportUrl}";
 
-    explicit HelpContentDataList(std::vector<std::shared_ptr<HelpContentData>> list) : list(std::move(list)) {}
+    explicit HelpContentDataList(std::vector<std::shared_ptr<HelpContentData>> list)
+        : list(std::move(list)) {}
 
     // Empty (with an error logged) when the file is missing or cannot be read.
     static std::shared_ptr<HelpContentDataList> Instance();

@@ -12,7 +12,9 @@ public:
     static constexpr const char* DETAIL_IMAGE_FOLDER = "Images/Home/Help/Content/";
 
     HelpSubContentData(std::string name, std::string detailImageUrl, std::string detailText)
-        : name(std::move(name)), detailImageUrl(std::move(detailImageUrl)), detailText(std::move(detailText)) {}
+        : name(std::move(name)),
+          detailImageUrl(std::move(detailImageUrl)),
+          detailText(std::move(detailText)) {}
 
     // A row without a picture.
     static std::shared_ptr<HelpSubContentData> Instance(std::string name, std::string detailText) {

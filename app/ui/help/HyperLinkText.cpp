@@ -10,10 +10,13 @@
 namespace mirova {
 
 void HyperLinkText::Awake() {
-    if (!_textMessage) _textMessage = engine::Ref<engine::Text>(GetGameObject()->GetComponent<engine::Text>());
+    if (!_textMessage)
+        _textMessage = engine::Ref<engine::Text>(GetGameObject()->GetComponent<engine::Text>());
 }
 
-void HyperLinkText::VisitFields(engine::FieldVisitor& v) { v.Field("_textMessage", _textMessage); }
+void HyperLinkText::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_textMessage", _textMessage);
+}
 
 void HyperLinkText::UpdateMessage(const std::string& message) {
     if (_textMessage) _textMessage->SetText(message);

@@ -16,7 +16,8 @@ public:
     virtual ~IWebViewBase() = default;
     virtual void AddComponent(engine::GameObject* object, const std::string& url) = 0;
     // Shows the page; the subject carries the page's messages of the reaction scheme.
-    virtual engine::Subject<std::string> OpenURL(const std::string& url, const std::string& reactionScheme) = 0;
+    virtual engine::Subject<std::string> OpenURL(const std::string& url,
+                                                 const std::string& reactionScheme) = 0;
     virtual void CloseBrowser() = 0;
 };
 

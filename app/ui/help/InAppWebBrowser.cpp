@@ -21,6 +21,8 @@ void InAppWebBrowser::CloseBrowser() {
     if (webView) webView->CloseBrowser();
 }
 
-void InAppWebBrowser::ClearCookies() { engine::web::WebView::ClearCookies(); }
+void InAppWebBrowser::ClearCookies() {
+    engine::web::WebView::ClearCookies();
+}
 
 }  // namespace mirova

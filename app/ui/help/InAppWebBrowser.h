@@ -15,7 +15,8 @@ public:
     void Awake() override;
 
     // None when there is no web view.
-    std::optional<engine::Subject<std::string>> OpenURL(const std::string& url, const std::string& reactionScheme);
+    std::optional<engine::Subject<std::string>> OpenURL(const std::string& url,
+                                                        const std::string& reactionScheme);
     void CloseBrowser();
     // The cookies of every in-app web view.
     void ClearCookies();

@@ -42,9 +42,10 @@ void OpenWebViewOnce::OpenWebView() {
 
     engine::Ref<OpenWebViewOnce> self(this);
     engine::Ref<engine::web::WebView> viewRef(view);
-    messageSubscription = view->OnMessageReceived().Subscribe([self, viewRef](const engine::web::WebViewMessage& m) {
-        if (self) self->ReceiveMessage(viewRef.Get(), m);
-    });
+    messageSubscription =
+        view->OnMessageReceived().Subscribe([self, viewRef](const engine::web::WebViewMessage& m) {
+            if (self) self->ReceiveMessage(viewRef.Get(), m);
+        });
     errorSubscription = view->OnLoadingErrorReceived().Subscribe(
         [self, viewRef](const engine::web::WebView::LoadingError& e) {
             if (self) self->LoadingErrorReceived(viewRef.Get(), e.errorCode, e.errorMessage);
@@ -66,7 +67,9 @@ void OpenWebViewOnce::ReceiveMessage(engine::web::WebView* view, const engine::w
     Close(view);
 }
 
-void OpenWebViewOnce::LoadingErrorReceived(engine::web::WebView* view, int, const std::string&) { Close(view); }
+void OpenWebViewOnce::LoadingErrorReceived(engine::web::WebView* view, int, const std::string&) {
+    Close(view);
+}
 
 void OpenWebViewOnce::Close(engine::web::WebView* view) {
     isShow = false;

@@ -14,7 +14,9 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-WebView::~WebView() { Unsubscribe(); }
+WebView::~WebView() {
+    Unsubscribe();
+}
 
 void WebView::AddComponent(engine::GameObject* object, const std::string&) {
     if (!object) return;
@@ -32,9 +34,10 @@ engine::Subject<std::string> WebView::OpenURL(const std::string& url, const std:
     pageFinished = webView->OnPageFinished().Subscribe([](const engine::web::WebView::PageFinished&) {});
     auto subject = resultMessageSubject;
     const std::string wanted = Lower(reactionScheme);
-    messageReceived = webView->OnMessageReceived().Subscribe([subject, wanted](const engine::web::WebViewMessage& m) {
-        if (wanted.empty() || wanted == m.Scheme) subject.OnNext(m.RawMessage);
-    });
+    messageReceived =
+        webView->OnMessageReceived().Subscribe([subject, wanted](const engine::web::WebViewMessage& m) {
+            if (wanted.empty() || wanted == m.Scheme) subject.OnNext(m.RawMessage);
+        });
     webView->Load(url);
     webView->Show();
     return resultMessageSubject;

@@ -8,7 +8,9 @@
 
 namespace mirova {
 
-void BackGroundContentList::VisitFields(engine::FieldVisitor& v) { v.Field("scrollContent", scrollContent); }
+void BackGroundContentList::VisitFields(engine::FieldVisitor& v) {
+    v.Field("scrollContent", scrollContent);
+}
 
 void BackGroundContentList::Generate(const BackGroundPushThumbnailButtonDataList& dataList) {
     DestroyChildren(scrollContent.Get());

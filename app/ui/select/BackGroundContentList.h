@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/assets/PlayerObtainedCharacterAssetForListViews.h"
 #include "app/assets/BackGroundPushThumbnailButtonData.h"
 #include "app/assets/BackGroundPushThumbnailButtonDataList.h"
+#include "app/assets/PlayerObtainedCharacterAssetForListViews.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Subject.h"

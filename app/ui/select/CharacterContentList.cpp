@@ -29,7 +29,8 @@ void CharacterContentList::VisitFields(engine::FieldVisitor& v) {
     v.Field("FavoriteViewObjects", FavoriteViewObjects);
 }
 
-SelectThumbnailButton* CharacterContentList::MakeButton(const DataPtr& datum, engine::RectTransform* container,
+SelectThumbnailButton* CharacterContentList::MakeButton(const DataPtr& datum,
+                                                        engine::RectTransform* container,
                                                         bool needSelectedView) {
     auto* button = SelectThumbnailButton::Create(datum, container, needSelectedView);
     if (!button) return nullptr;
@@ -80,12 +81,15 @@ void CharacterContentList::PushCharacterButton(const DataPtr& datum) {
     selectedCharacterSelectThumbnailButtonData.SetValue(datum);
     const Character* pick = datum ? datum->GetCharacter().get() : nullptr;
     for (const auto& [button, entry] : list) {
-        if (button) button->Prepare(GenerateCharacterSelectThumbnailButtonData::Generate(entry->GetCharacter(), pick), true);
+        if (button)
+            button->Prepare(GenerateCharacterSelectThumbnailButtonData::Generate(entry->GetCharacter(), pick),
+                            true);
     }
     for (const auto& button : favoriteButtonList) {
         if (!button || !button->GetData()) continue;
-        button->Prepare(GenerateCharacterSelectThumbnailButtonData::Generate(button->GetData()->GetCharacter(), pick),
-                        true);
+        button->Prepare(
+            GenerateCharacterSelectThumbnailButtonData::Generate(button->GetData()->GetCharacter(), pick),
+            true);
     }
 }
 
@@ -105,10 +109,11 @@ void CharacterContentList::PushFavoriteButton(const FavoriteButtonData& change) 
         auto datum = std::dynamic_pointer_cast<CharacterSelectThumbnailButtonData>(change.data);
         if (!datum) datum = GenerateCharacterSelectThumbnailButtonData::Generate(character, nullptr);
         AddStripCopy(datum, true);
-        std::stable_sort(favoriteButtonList.begin(), favoriteButtonList.end(),
-                         [](const engine::Ref<SelectThumbnailButton>& a, const engine::Ref<SelectThumbnailButton>& b) {
-                             return a && b && CharacterIdOf(*a) < CharacterIdOf(*b);
-                         });
+        std::stable_sort(
+            favoriteButtonList.begin(), favoriteButtonList.end(),
+            [](const engine::Ref<SelectThumbnailButton>& a, const engine::Ref<SelectThumbnailButton>& b) {
+                return a && b && CharacterIdOf(*a) < CharacterIdOf(*b);
+            });
         int index = 0;
         for (const auto& button : favoriteButtonList)
             if (button) button->GetTransform()->SetSiblingIndex(index++);
@@ -122,7 +127,8 @@ void CharacterContentList::PushFavoriteButton(const FavoriteButtonData& change) 
             favoriteButtonList.erase(it);
         }
         for (const auto& [button, datum] : list)
-            if (button && button->GetFavoriteSwitchButton()) button->GetFavoriteSwitchButton()->UpdateByPreference();
+            if (button && button->GetFavoriteSwitchButton())
+                button->GetFavoriteSwitchButton()->UpdateByPreference();
     }
     ShowOrHideFavoriteViewIfNeed();
 }
@@ -134,9 +140,11 @@ bool CharacterContentList::HasStripButtons() const {
 
 void CharacterContentList::RefreshFavoriteMarks() {
     for (const auto& [button, datum] : list)
-        if (button && button->GetFavoriteSwitchButton()) button->GetFavoriteSwitchButton()->UpdateByPreference();
+        if (button && button->GetFavoriteSwitchButton())
+            button->GetFavoriteSwitchButton()->UpdateByPreference();
     for (const auto& button : favoriteButtonList)
-        if (button && button->GetFavoriteSwitchButton()) button->GetFavoriteSwitchButton()->UpdateByPreference();
+        if (button && button->GetFavoriteSwitchButton())
+            button->GetFavoriteSwitchButton()->UpdateByPreference();
 }
 
 void CharacterContentList::FavoriteViewOn() {
@@ -171,7 +179,9 @@ void CharacterContentList::Hide() {
     FavoriteViewOff();
 }
 
-bool CharacterContentList::IsActive() const { return scrollContent && scrollContent->GetGameObject()->ActiveSelf(); }
+bool CharacterContentList::IsActive() const {
+    return scrollContent && scrollContent->GetGameObject()->ActiveSelf();
+}
 
 void CharacterContentList::ResetPosition() {
     if (scrollContent) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scrollContent.Get());

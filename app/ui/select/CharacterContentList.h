@@ -36,15 +36,19 @@ public:
     engine::Ref<engine::ScrollRect> scrollRect;
     std::vector<engine::Ref<engine::GameObject>> FavoriteViewObjects;
 
-    void GenerateCharactersButton(const CharacterSelectThumbnailButtonDataList& dataList, const GroupType& group,
-                                  bool isToggleGroupType);
+    void GenerateCharactersButton(const CharacterSelectThumbnailButtonDataList& dataList,
+                                  const GroupType& group, bool isToggleGroupType);
     void PushCharacterButton(const DataPtr& datum);
     // Picks that character's entry of the list (it must be there).
     void PushCharacterButton(const Character& character);
     void PushFavoriteButton(const FavoriteButtonData& change);
 
-    const DataPtr& GetSelectedCharacterForListView() const { return selectedCharacterSelectThumbnailButtonData.Value(); }
-    engine::ReactiveProperty<DataPtr>& GetSelectedDataReactiveProperty() { return selectedCharacterSelectThumbnailButtonData; }
+    const DataPtr& GetSelectedCharacterForListView() const {
+        return selectedCharacterSelectThumbnailButtonData.Value();
+    }
+    engine::ReactiveProperty<DataPtr>& GetSelectedDataReactiveProperty() {
+        return selectedCharacterSelectThumbnailButtonData;
+    }
 
     void Show();
     void Hide();
@@ -53,12 +57,15 @@ public:
     void ShowOrHideFavoriteViewIfNeed();
 
     const std::vector<Entry>& GetList() const { return list; }
-    const std::vector<engine::Ref<SelectThumbnailButton>>& GetFavoriteButtonList() const { return favoriteButtonList; }
+    const std::vector<engine::Ref<SelectThumbnailButton>>& GetFavoriteButtonList() const {
+        return favoriteButtonList;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
-    SelectThumbnailButton* MakeButton(const DataPtr& datum, engine::RectTransform* container, bool needSelectedView);
+    SelectThumbnailButton* MakeButton(const DataPtr& datum, engine::RectTransform* container,
+                                      bool needSelectedView);
     void AddStripCopy(const DataPtr& datum, bool needSelectedView);
     void FavoriteViewOn();
     void FavoriteViewOff();

@@ -9,20 +9,24 @@
 
 namespace mirova {
 
-void ClothContentList::VisitFields(engine::FieldVisitor& v) { v.Field("scrollContent", scrollContent); }
+void ClothContentList::VisitFields(engine::FieldVisitor& v) {
+    v.Field("scrollContent", scrollContent);
+}
 
-void ClothContentList::Generate(const ClothSelectThumbnailButtonDataList& dataList, std::optional<GroupType> group,
-                                bool) {
+void ClothContentList::Generate(const ClothSelectThumbnailButtonDataList& dataList,
+                                std::optional<GroupType> group, bool) {
     const DataPtr pick = selectedClothSelectThumbnailButtonData.Value();
     const auto& character = dataList.GetCharacter();
-    const bool keepPick = pick && pick->GetCharacter() && character && pick->GetCharacter()->IsSame(*character);
+    const bool keepPick =
+        pick && pick->GetCharacter() && character && pick->GetCharacter()->IsSame(*character);
 
     DestroyChildren(scrollContent.Get());
     list.clear();
     groupType = group.value_or(GroupType::InstanceDefault());
 
     for (const auto& original : dataList.GetList()) {
-        if (!original || !original->GetCharacter() || !groupType.IsSame(original->GetCharacter()->OfficeType()))
+        if (!original || !original->GetCharacter() ||
+            !groupType.IsSame(original->GetCharacter()->OfficeType()))
             continue;
         DataPtr datum = keepPick ? GenerateClothSelectThumbnailButtonData::Generate(
                                        original->GetCharacter(), original->GetAsset(), pick->GetAsset().get())
@@ -45,8 +49,8 @@ void ClothContentList::PushCharacterButton(const DataPtr& datum) {
     if (!datum) return;
     for (const auto& [button, entry] : list) {
         if (!button) continue;
-        button->Prepare(GenerateClothSelectThumbnailButtonData::Generate(datum->GetCharacter(), entry->GetAsset(),
-                                                                          datum->GetAsset().get()),
+        button->Prepare(GenerateClothSelectThumbnailButtonData::Generate(
+                            datum->GetCharacter(), entry->GetAsset(), datum->GetAsset().get()),
                         true);
     }
 }
@@ -57,6 +61,8 @@ void ClothContentList::Show() {
 void ClothContentList::Hide() {
     if (scrollContent) scrollContent->GetGameObject()->SetActive(false);
 }
-bool ClothContentList::IsActive() const { return scrollContent && scrollContent->GetGameObject()->ActiveSelf(); }
+bool ClothContentList::IsActive() const {
+    return scrollContent && scrollContent->GetGameObject()->ActiveSelf();
+}
 
 }  // namespace mirova

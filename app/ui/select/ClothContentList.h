@@ -37,7 +37,9 @@ public:
     const DataPtr& GetSelectedClothSelectThumbnailButtonData() const {
         return selectedClothSelectThumbnailButtonData.Value();
     }
-    engine::ReactiveProperty<DataPtr>& GetSelectedDataReactiveProperty() { return selectedClothSelectThumbnailButtonData; }
+    engine::ReactiveProperty<DataPtr>& GetSelectedDataReactiveProperty() {
+        return selectedClothSelectThumbnailButtonData;
+    }
     void Show();
     void Hide();
     bool IsActive() const;

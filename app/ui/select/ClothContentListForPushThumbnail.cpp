@@ -8,7 +8,9 @@
 
 namespace mirova {
 
-void ClothContentListForPushThumbnail::VisitFields(engine::FieldVisitor& v) { v.Field("scrollContent", scrollContent); }
+void ClothContentListForPushThumbnail::VisitFields(engine::FieldVisitor& v) {
+    v.Field("scrollContent", scrollContent);
+}
 
 void ClothContentListForPushThumbnail::Generate(const ClothPushThumbnailButtonDataList& dataList) {
     DestroyChildren(scrollContent.Get());
@@ -24,7 +26,8 @@ void ClothContentListForPushThumbnail::Generate(const ClothPushThumbnailButtonDa
     }
 }
 
-void ClothContentListForPushThumbnail::PushButton(const std::shared_ptr<ClothPushThumbnailButtonData>& datum) {
+void ClothContentListForPushThumbnail::PushButton(
+    const std::shared_ptr<ClothPushThumbnailButtonData>& datum) {
     if (clothButtonPushSubject) clothButtonPushSubject->OnNext(datum);
 }
 

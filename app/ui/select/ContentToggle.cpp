@@ -19,9 +19,11 @@ void ContentToggle::VisitFields(engine::FieldVisitor& v) {
 void ContentToggle::Awake() {
     if (!button) return;
     engine::Ref<ContentToggle> self(this);
-    button->OnClick().Subscribe([self](const engine::Unit&) {
-        if (self) self->PushButton();
-    }).AddTo(GetGameObject());
+    button->OnClick()
+        .Subscribe([self](const engine::Unit&) {
+            if (self) self->PushButton();
+        })
+        .AddTo(GetGameObject());
 }
 
 void ContentToggle::Start() {

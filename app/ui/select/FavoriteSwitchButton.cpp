@@ -17,9 +17,11 @@ void FavoriteSwitchButton::VisitFields(engine::FieldVisitor& v) {
 void FavoriteSwitchButton::Awake() {
     if (!button) return;
     engine::Ref<FavoriteSwitchButton> self(this);
-    button->OnClick().Subscribe([self](const engine::Unit&) {
-        if (self) self->PushButton();
-    }).AddTo(GetGameObject());
+    button->OnClick()
+        .Subscribe([self](const engine::Unit&) {
+            if (self) self->PushButton();
+        })
+        .AddTo(GetGameObject());
 }
 
 const engine::Subject<bool>& FavoriteSwitchButton::OnButtonChanged() {

@@ -5,7 +5,9 @@
 
 namespace mirova {
 
-void GroupToggle::VisitFields(engine::FieldVisitor& v) { v.Field("groupToggle", groupToggle); }
+void GroupToggle::VisitFields(engine::FieldVisitor& v) {
+    v.Field("groupToggle", groupToggle);
+}
 
 void GroupToggle::Start() {
     if (!groupToggle) return;

@@ -22,9 +22,11 @@ void PushThumbnailButton::VisitFields(engine::FieldVisitor& v) {
 void PushThumbnailButton::Awake() {
     if (!button) return;
     engine::Ref<PushThumbnailButton> self(this);
-    button->OnClick().Subscribe([self](const engine::Unit&) {
-        if (self) self->PushButton();
-    }).AddTo(GetGameObject());
+    button->OnClick()
+        .Subscribe([self](const engine::Unit&) {
+            if (self) self->PushButton();
+        })
+        .AddTo(GetGameObject());
 }
 
 void PushThumbnailButton::OnDestroy() {
@@ -65,7 +67,8 @@ void PushThumbnailButton::Prepare(std::shared_ptr<IPushThumbnailButtonData> datu
         [self](engine::Texture* texture) {
             if (!self || !texture || !self->contentThumbnail) return;
             if (self->thumbnailSprite) engine::Destroy(self->thumbnailSprite.Get());
-            self->thumbnailSprite = engine::Ref<engine::Sprite>(engine::Sprite::Create(texture, glm::vec2(0, 0)));
+            self->thumbnailSprite =
+                engine::Ref<engine::Sprite>(engine::Sprite::Create(texture, glm::vec2(0, 0)));
             self->contentThumbnail->SetSprite(self->thumbnailSprite.Get());
             self->isThumbnailLoaded = true;
         },
@@ -76,7 +79,9 @@ void PushThumbnailButton::UpdateData(const std::shared_ptr<IPushThumbnailButtonD
     if (datum) SetMarks(*datum);
 }
 
-bool PushThumbnailButton::IsSelectedMarkShown() const { return selectedImage && selectedImage->ActiveSelf(); }
+bool PushThumbnailButton::IsSelectedMarkShown() const {
+    return selectedImage && selectedImage->ActiveSelf();
+}
 
 void PushThumbnailButton::PushButton() {
     if (pushbuttonSubject) pushbuttonSubject->OnNext(data);

@@ -8,8 +8,8 @@ namespace mirova {
 namespace {
 
 // Fades one graphic's alpha from where it is to `target`.
-void Fade(UiTween::Handle& handle, engine::Object* owner, const engine::Ref<engine::Graphic>& graphic, float target,
-          float duration) {
+void Fade(UiTween::Handle& handle, engine::Object* owner, const engine::Ref<engine::Graphic>& graphic,
+          float target, float duration) {
     if (!graphic) return;
     const float from = graphic->GetColor().a;
     engine::Ref<engine::Graphic> g = graphic;
@@ -30,7 +30,11 @@ void SelectTextImage::FadeTo(float selectedAlpha) {
     Fade(unselectedTween, this, unselected, 1 - selectedAlpha, FADE_DURATION);
 }
 
-void SelectTextImage::ShowSelected() { FadeTo(1); }
-void SelectTextImage::ShowUnSelected() { FadeTo(0); }
+void SelectTextImage::ShowSelected() {
+    FadeTo(1);
+}
+void SelectTextImage::ShowUnSelected() {
+    FadeTo(0);
+}
 
 }  // namespace mirova

@@ -30,9 +30,11 @@ void SelectThumbnailButton::VisitFields(engine::FieldVisitor& v) {
 void SelectThumbnailButton::Awake() {
     if (!button) return;
     engine::Ref<SelectThumbnailButton> self(this);
-    button->OnClick().Subscribe([self](const engine::Unit&) {
-        if (self) self->PushButton();
-    }).AddTo(GetGameObject());
+    button->OnClick()
+        .Subscribe([self](const engine::Unit&) {
+            if (self) self->PushButton();
+        })
+        .AddTo(GetGameObject());
 }
 
 void SelectThumbnailButton::OnDestroy() {
@@ -66,7 +68,8 @@ SelectThumbnailButton* SelectThumbnailButton::Create(std::shared_ptr<ISelectThum
     return made;
 }
 
-void SelectThumbnailButton::Prepare(std::shared_ptr<ISelectThumbnailButtonData> datum, bool needSelectedView) {
+void SelectThumbnailButton::Prepare(std::shared_ptr<ISelectThumbnailButtonData> datum,
+                                    bool needSelectedView) {
     data = std::move(datum);
     if (!data) return;
     if (selectedImage) selectedImage->GetGameObject()->SetActive(needSelectedView && data->IsSelected());

@@ -38,7 +38,9 @@ bool IsImageResource(const std::string& path) {
 
 }  // namespace
 
-void ThumbnailContainer::Start() { GetGameObject()->SetName(OBJECT_NAME); }
+void ThumbnailContainer::Start() {
+    GetGameObject()->SetName(OBJECT_NAME);
+}
 
 void ThumbnailContainer::GetTexture(const std::string& assetName, CallBack callBack, bool isCache,
                                     bool isResources, GenerateAssetUrl::GenerateImageUrl urlGenerator) {
@@ -51,7 +53,8 @@ void ThumbnailContainer::GetTexture(const std::string& assetName, CallBack callB
         return;
     }
     if (!ContainsQueue(assetName)) {
-        downloadActionQueue.push_back(ThumbnailData{isResources, assetName, isCache, std::move(urlGenerator)});
+        downloadActionQueue.push_back(
+            ThumbnailData{isResources, assetName, isCache, std::move(urlGenerator)});
     }
     auto& callbacks = callBackActionsDictionary[assetName];
     if (callBack) callbacks.push_back(std::move(callBack));
@@ -73,7 +76,8 @@ ThumbnailContainer::TextureSubject ThumbnailContainer::GetTextureSubject(
     GenerateAssetUrl::GenerateImageUrl urlGenerator) {
     TextureSubject subject{engine::Ref<engine::Texture>()};
     GetTexture(
-        assetName, [subject](engine::Texture* texture) { subject.OnNext(engine::Ref<engine::Texture>(texture)); },
+        assetName,
+        [subject](engine::Texture* texture) { subject.OnNext(engine::Ref<engine::Texture>(texture)); },
         isCache, isResources, std::move(urlGenerator));
     return subject;
 }
@@ -85,9 +89,9 @@ ThumbnailContainer::TextureSubject ThumbnailContainer::GetThumbnailTexture(const
 
 ThumbnailContainer::TextureSubject ThumbnailContainer::GetEventTexture(const std::string& assetName,
                                                                        bool isCache, bool isResources) {
-    return GetTextureSubject(
-        assetName, isCache, isResources,
-        [](const std::string& path) { return GenerateAssetUrl::GenerateEventUrl(path); });
+    return GetTextureSubject(assetName, isCache, isResources, [](const std::string& path) {
+        return GenerateAssetUrl::GenerateEventUrl(path);
+    });
 }
 
 bool ThumbnailContainer::GetCacheTexture(const std::string& assetName, engine::Texture*& texture) const {
@@ -132,7 +136,8 @@ engine::Task<> ThumbnailContainer::LoadTextureAsync(ThumbnailData data, engine::
             // A resource is read in a later frame, as a load of its own.
             co_await engine::NextFrame(engine::Phase::Update, token);
             if (self && IsImageResource(data.AssetName))
-                result = engine::Ref<engine::Texture>(engine::Resources::Load<engine::Texture>(data.AssetName));
+                result =
+                    engine::Ref<engine::Texture>(engine::Resources::Load<engine::Texture>(data.AssetName));
         } else {
             engine::net::HttpRequest request = engine::net::HttpRequest::Get(data.Url());
             // Bound to the container's object: a fetch still running when it goes ends as cancelled,

@@ -68,9 +68,13 @@ TEST(HtmlTextTest, PagesBecomeBalancedRichTextWithTheirLinks) {
     // Every tag was read: nothing of the markup shows as text, and the page's own "<b>" is text.
     EXPECT_EQ(parsed.text.find("<link"), std::string::npos);
     EXPECT_EQ(parsed.text.find("</"), std::string::npos) << parsed.text;
-    EXPECT_NE(parsed.text.find("1 <\xE2\x81\xA0" "b> 2"), std::string::npos) << parsed.text;
+    EXPECT_NE(parsed.text.find("1 <\xE2\x81\xA0"
+                               "b> 2"),
+              std::string::npos)
+        << parsed.text;
     EXPECT_EQ(parsed.links, page.links);
-    EXPECT_NE(parsed.text.find("Form\n\nWrite\xC2\xA0to us & wait.\nLine two あ"), std::string::npos) << parsed.text;
+    EXPECT_NE(parsed.text.find("Form\n\nWrite\xC2\xA0to us & wait.\nLine two あ"), std::string::npos)
+        << parsed.text;
     EXPECT_NE(parsed.text.find("・one\n・next"), std::string::npos);
     EXPECT_EQ(parsed.text.find("no"), std::string::npos);
     EXPECT_EQ(parsed.text.find("hidden"), std::string::npos);

@@ -77,7 +77,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<httplib::Request> Seen() const {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -113,7 +115,8 @@ protected:
         view->OnPageFinished().Subscribe([this](const WebView::PageFinished& f) {
             events.push_back("finished " + std::to_string(f.statusCode));
         });
-        view->OnPageStarted().Subscribe([this](const std::string& url) { events.push_back("started " + url); });
+        view->OnPageStarted().Subscribe(
+            [this](const std::string& url) { events.push_back("started " + url); });
         view->OnLoadingErrorReceived().Subscribe([this](const WebView::LoadingError& e) {
             events.push_back("error " + std::to_string(e.errorCode));
         });
@@ -258,7 +261,9 @@ TEST_F(WebViewTest, PagesThatCannotBeShownAreLoadingErrors) {
     }
     ASSERT_TRUE(LoadAndWait(site.Url("/text")));
     EXPECT_EQ(events.back(), "finished 200");
-    EXPECT_EQ(view->PageRichText(), "a <\xE2\x81\xA0" "b>plain<\xE2\x81\xA0/b> text");
+    EXPECT_EQ(view->PageRichText(),
+              "a <\xE2\x81\xA0"
+              "b>plain<\xE2\x81\xA0/b> text");
 }
 
 TEST_F(WebViewTest, CleaningTheCacheMakesTheNextLoadBypassCaches) {

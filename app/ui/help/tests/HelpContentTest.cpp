@@ -22,7 +22,7 @@ namespace {
 TEST_F(HelpTest, TheHelpTableHoldsItsEightSectionsInOrderAndTwoRowsWithPictures) {
     const auto table = HelpContentDataList::Instance();
     const std::vector<std::pair<std::string, size_t>> expected = {
-        {"利用方法", 2}, {"ホーム", 2}, {"ショップ", 3}, {"キャラ", 3},
+        {"利用方法", 2},   {"ホーム", 2},   {"ショップ", 3},   {"キャラ", 3},
         {"撮影モード", 3}, {"メニュー", 8}, {"アカウント", 3}, {"その他", 1}};
     ASSERT_EQ(table->GetArray().size(), expected.size());
     std::vector<std::string> pictures;
@@ -67,7 +67,8 @@ TEST_F(HelpTest, AMissingOrDamagedTableIsEmptyWithAnError) {
     EXPECT_TRUE(HelpContentDataList::Instance()->GetArray().empty());
     EXPECT_TRUE(app->Logs().Contains("the help table"));
 
-    std::ofstream(content / "Help" / "HelpContents.json") << R"({"sections": [{"name": "x", "rows": [{"name": 3}]}]})";
+    std::ofstream(content / "Help" / "HelpContents.json")
+        << R"({"sections": [{"name": "x", "rows": [{"name": 3}]}]})";
     engine::Resources::UnloadAll();
     EXPECT_TRUE(HelpContentDataList::Instance()->GetArray().empty());
 }
@@ -82,8 +83,9 @@ TEST_F(HelpTest, ATapOnALinkOpensExactlyItsIdAndATapBesideItNothing) {
     text->SetFontSize(40);
     auto* links = textObject->AddComponent<HyperLinkText>();
     const auto table = HelpContentDataList::Instance();
-    links->UpdateMessage("お問い合わせは<link=\"https://www.mirova.example/support\">こちら</link>、"
-                         "<link=\"https://www.mirova.example/faq\">よくある質問</link>");
+    links->UpdateMessage(
+        "お問い合わせは<link=\"https://www.mirova.example/support\">こちら</link>、"
+        "<link=\"https://www.mirova.example/faq\">よくある質問</link>");
     EXPECT_EQ(text->GetText().rfind("お問い合わせは", 0), 0u);
     app->StepFrames(1);
 

@@ -42,7 +42,8 @@ protected:
             fs::copy(fs::path(MIROVA_CONTENT_DIR) / folder, content / folder, fs::copy_options::recursive);
         tree = temp.Path() / "server";
         fs::create_directories(tree / "Help");
-        fs::copy_file(fs::path(MIROVA_CONTENT_DIR) / "Help" / "InquiryForm.html", tree / "Help" / "InquiryForm.html");
+        fs::copy_file(fs::path(MIROVA_CONTENT_DIR) / "Help" / "InquiryForm.html",
+                      tree / "Help" / "InquiryForm.html");
 
         app = std::make_unique<engine::testing::HeadlessApp>(1.0 / 60.0, content);
         engine::RegisterUiComponents();
@@ -82,8 +83,9 @@ protected:
     }
 
     void SetFormUrl(const std::string& url) {
-        mirova::CommonDataProvider::Instance().SetProvisioning(mirova::Provisioning(
-            mirova::ProvisioningType::Develop, server->BaseUrl() + "/api", server->BaseUrl() + "/assets", url));
+        mirova::CommonDataProvider::Instance().SetProvisioning(
+            mirova::Provisioning(mirova::ProvisioningType::Develop, server->BaseUrl() + "/api",
+                                 server->BaseUrl() + "/assets", url));
     }
     std::string FormUrl() const { return server->BaseUrl() + "/assets/Help/InquiryForm.html"; }
 

@@ -31,8 +31,8 @@ inline void WritePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4), 200);
     const auto bytes = engine::PngCodec::Encode(width, height, 4, pixels);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The app's button templates in a content folder of the test's own, a fresh
@@ -42,10 +42,12 @@ protected:
     void SetUp() override {
         content = temp.Path() / "content";
         fs::create_directories(content / "Common");
-        fs::copy(fs::path(MIROVA_CONTENT_DIR) / "Common" / "UI", content / "Common" / "UI", fs::copy_options::recursive);
+        fs::copy(fs::path(MIROVA_CONTENT_DIR) / "Common" / "UI", content / "Common" / "UI",
+                 fs::copy_options::recursive);
         fs::copy(fs::path(MIROVA_CONTENT_DIR) / "Config", content / "Config", fs::copy_options::recursive);
         tree = temp.Path() / "server";
-        for (int id : {2, 5, 9}) WritePng(tree / "Thumbnail" / ("chara_" + std::to_string(id) + ".png"), 10 + id, 4);
+        for (int id : {2, 5, 9})
+            WritePng(tree / "Thumbnail" / ("chara_" + std::to_string(id) + ".png"), 10 + id, 4);
 
         app = std::make_unique<engine::testing::HeadlessApp>(1.0 / 60.0, content);
         engine::RegisterUiComponents();
@@ -66,7 +68,8 @@ protected:
                                  server->BaseUrl() + "/assets", server->BaseUrl() + "/form"));
     }
     void TearDown() override {
-        if (auto* c = mirova::ThumbnailContainer::Instance(false)) engine::DestroyImmediate(c->GetGameObject());
+        if (auto* c = mirova::ThumbnailContainer::Instance(false))
+            engine::DestroyImmediate(c->GetGameObject());
         mirova::ThumbnailContainer::client = nullptr;
         http.reset();
         server.reset();
@@ -76,15 +79,23 @@ protected:
     }
 
     static std::shared_ptr<mirova::Character> MakeCharacter(int id, int office) {
-        return std::make_shared<mirova::Character>(id, "キャラ" + std::to_string(id), mirova::OfficeType(office),
-                                                   "chara_" + std::to_string(id), 0, 0, 0, 0, 0, 0,
-                                                   std::vector<mirova::AssetPtr>{}, std::nullopt);
+        return std::make_shared<mirova::Character>(
+            id, "キャラ" + std::to_string(id), mirova::OfficeType(office), "chara_" + std::to_string(id), 0,
+            0, 0, 0, 0, 0, std::vector<mirova::AssetPtr>{}, std::nullopt);
     }
     static void SetFavorite(int id, bool on) {
-        mirova::CommonDataProvider::Instance().PrefsDataProvider().FavoritePreference().IsFavoriteByCharacterId(id).SetValue(on);
+        mirova::CommonDataProvider::Instance()
+            .PrefsDataProvider()
+            .FavoritePreference()
+            .IsFavoriteByCharacterId(id)
+            .SetValue(on);
     }
     static bool IsFavorite(int id) {
-        return mirova::CommonDataProvider::Instance().PrefsDataProvider().FavoritePreference().IsFavoriteByCharacterId(id).GetValue();
+        return mirova::CommonDataProvider::Instance()
+            .PrefsDataProvider()
+            .FavoritePreference()
+            .IsFavoriteByCharacterId(id)
+            .GetValue();
     }
     static engine::RectTransform* MakeContainer(const std::string& name, engine::GameObject* parent) {
         auto* go = engine::GameObject::Create(name, parent ? parent->GetTransform() : nullptr);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "SelectFixture.h"
+#include "app/assets/Assets.h"
+#include "app/assets/CharacterAssets.h"
 #include "app/characters/CharacterSelectThumbnailButtonDataList.h"
 #include "app/characters/ClothPushThumbnailButtonDataList.h"
 #include "app/characters/ClothSelectThumbnailButtonDataList.h"
-#include "app/assets/Assets.h"
-#include "app/assets/CharacterAssets.h"
 #include "app/ui/select/BackGroundContentList.h"
 #include "app/ui/select/CharacterContentList.h"
 #include "app/ui/select/ClothContentList.h"
@@ -55,7 +55,8 @@ protected:
     }
     static std::vector<int> Ids(const std::vector<engine::GameObject*>& buttons) {
         std::vector<int> ids;
-        for (auto* b : buttons) ids.push_back(b->GetComponent<SelectThumbnailButton>()->GetData()->GetCharacter()->CharacterId());
+        for (auto* b : buttons)
+            ids.push_back(b->GetComponent<SelectThumbnailButton>()->GetData()->GetCharacter()->CharacterId());
         return ids;
     }
     SelectThumbnailButton* MainButton(int id) {
@@ -150,8 +151,10 @@ TEST_F(CharacterListTest, TheSiblingBrandsGroupShowsItsOwnLookAndButtonsGetTheir
     EXPECT_EQ(sprite->Pivot(), glm::vec2(0, 0));
     // A character whose picture is missing keeps an empty thumbnail and works without it.
     auto nobody = MakeCharacter(3, 1);
-    CharacterSelectThumbnailButtonDataList::List one{std::make_shared<CharacterSelectThumbnailButtonData>(nobody, false, false)};
-    list->GenerateCharactersButton(CharacterSelectThumbnailButtonDataList(one), GroupType::InstanceVellcast(), false);
+    CharacterSelectThumbnailButtonDataList::List one{
+        std::make_shared<CharacterSelectThumbnailButtonData>(nobody, false, false)};
+    list->GenerateCharactersButton(CharacterSelectThumbnailButtonDataList(one), GroupType::InstanceVellcast(),
+                                   false);
     auto* three = list->GetList().front().first.Get();
     ASSERT_TRUE(RunUntil([&] { return ThumbnailContainer::Instance(false)->LoadCount() == 0; }));
     app->StepFrames(2);
@@ -190,20 +193,24 @@ protected:
         list->scrollContent = engine::Ref<engine::RectTransform>(row);
     }
     static AssetPtr Costume(int assetId) {
-        return Asset::InstanceByMinimum(1, "vrm_" + std::to_string(assetId), "", std::nullopt, std::nullopt, assetId,
-                                        assetId, "衣装" + std::to_string(assetId), "cloth_" + std::to_string(assetId), 0);
+        return Asset::InstanceByMinimum(1, "vrm_" + std::to_string(assetId), "", std::nullopt, std::nullopt,
+                                        assetId, assetId, "衣装" + std::to_string(assetId),
+                                        "cloth_" + std::to_string(assetId), 0);
     }
     static ClothSelectThumbnailButtonDataList Data(const std::shared_ptr<Character>& c, int selectedAssetId) {
         ClothSelectThumbnailButtonDataList::List data;
         for (int id : {11, 12, 13})
-            data.push_back(std::make_shared<ClothSelectThumbnailButtonData>(c, Costume(id), id == selectedAssetId));
+            data.push_back(
+                std::make_shared<ClothSelectThumbnailButtonData>(c, Costume(id), id == selectedAssetId));
         return ClothSelectThumbnailButtonDataList(c, std::move(data));
     }
     std::vector<int> Marked() const {
         std::vector<int> ids;
         for (auto& [button, datum] : list->GetList())
             if (button->IsSelectedMarkShown())
-                ids.push_back(std::static_pointer_cast<ClothSelectThumbnailButtonData>(button->GetData())->GetAsset()->GetAssetId());
+                ids.push_back(std::static_pointer_cast<ClothSelectThumbnailButtonData>(button->GetData())
+                                  ->GetAsset()
+                                  ->GetAssetId());
         return ids;
     }
     ClothContentList* list = nullptr;
@@ -251,8 +258,10 @@ TEST_F(SelectTest, PushListsPublishThePushedDatumAndBackgroundsFollowTheOwnedLis
                                         "背景" + std::to_string(id), "bg_" + std::to_string(id), 0);
     };
     ClothPushThumbnailButtonDataList::List clothData{
-        std::make_shared<ClothPushThumbnailButtonData>(PlayerObtainedCharacterAssetForListView(bg(1), false), false),
-        std::make_shared<ClothPushThumbnailButtonData>(PlayerObtainedCharacterAssetForListView(bg(2), true), true)};
+        std::make_shared<ClothPushThumbnailButtonData>(PlayerObtainedCharacterAssetForListView(bg(1), false),
+                                                       false),
+        std::make_shared<ClothPushThumbnailButtonData>(PlayerObtainedCharacterAssetForListView(bg(2), true),
+                                                       true)};
     // A push before anyone reads the stream reaches no one; the list's own binding does nothing then.
     cloths->Generate(ClothPushThumbnailButtonDataList(clothData));
     std::vector<std::string> pushed;

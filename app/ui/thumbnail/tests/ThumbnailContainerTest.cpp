@@ -30,8 +30,8 @@ void WritePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4), 180);
     const auto bytes = engine::PngCodec::Encode(width, height, 4, pixels);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // What one caller received.
@@ -52,7 +52,8 @@ protected:
         WritePng(tree / "Thumbnail" / "chara_0002.png", 12, 4);
         WritePng(tree / "Thumbnail" / "late_costume.png", 13, 4);
         WritePng(tree / "Thumbnail" / "late.png", 14, 4);
-        for (int i = 1; i <= 6; ++i) WritePng(tree / "Thumbnail" / ("slow_" + std::to_string(i) + ".png"), 20 + i, 4);
+        for (int i = 1; i <= 6; ++i)
+            WritePng(tree / "Thumbnail" / ("slow_" + std::to_string(i) + ".png"), 20 + i, 4);
         WritePng(tree / "Event" / "banner_01.png", 31, 4);
         std::ofstream(tree / "Thumbnail" / "broken.png") << "not a picture";
         WritePng(content / "Images" / "Local" / "star.png", 41, 4);
@@ -72,10 +73,9 @@ protected:
         ThumbnailContainer::client = http.get();
 
         CommonDataProvider::ResetInstanceForTests();
-        CommonDataProvider::Instance().SetProvisioning(Provisioning(ProvisioningType::Develop,
-                                                                    server->BaseUrl() + "/api",
-                                                                    server->BaseUrl() + "/assets",
-                                                                    server->BaseUrl() + "/form"));
+        CommonDataProvider::Instance().SetProvisioning(
+            Provisioning(ProvisioningType::Develop, server->BaseUrl() + "/api", server->BaseUrl() + "/assets",
+                         server->BaseUrl() + "/form"));
         container = ThumbnailContainer::Instance(true);
         ASSERT_NE(container, nullptr);
     }
@@ -227,9 +227,7 @@ TEST_F(ThumbnailContainerTest, ANameInFlightIsLoadedAgainAndTheFirstLoadCallsEve
 }
 
 TEST_F(ThumbnailContainerTest, AFailedLoadCallsBackWithNoTextureCachesNothingAndIsTriedAgain) {
-    const struct {
-        const char* name;
-    } cases[] = {{"missing"}, {"broken"}};
+    const struct { const char* name; } cases[] = {{"missing"}, {"broken"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto failed = Ask(c.name);
@@ -287,12 +285,15 @@ TEST_F(ThumbnailContainerTest, SubjectsGiveTheEmptyValueFirstAndThenTheTexture) 
     subject.Subscribe([&](const engine::Ref<engine::Texture>& t) { widths.push_back(t ? t->Width() : 0); });
     auto banner = container->GetEventTexture("banner_01", false, false);
     std::vector<int> bannerWidths;
-    banner.Subscribe([&](const engine::Ref<engine::Texture>& t) { bannerWidths.push_back(t ? t->Width() : 0); });
+    banner.Subscribe(
+        [&](const engine::Ref<engine::Texture>& t) { bannerWidths.push_back(t ? t->Width() : 0); });
     auto failing = container->GetThumbnailTexture("missing", true, false);
     std::vector<int> failingWidths;
-    failing.Subscribe([&](const engine::Ref<engine::Texture>& t) { failingWidths.push_back(t ? t->Width() : 0); });
+    failing.Subscribe(
+        [&](const engine::Ref<engine::Texture>& t) { failingWidths.push_back(t ? t->Width() : 0); });
 
-    ASSERT_TRUE(RunUntil([&] { return widths.size() == 2 && bannerWidths.size() == 2 && failingWidths.size() == 2; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return widths.size() == 2 && bannerWidths.size() == 2 && failingWidths.size() == 2; }));
     EXPECT_EQ(widths, (std::vector<int>{0, 12}));
     EXPECT_EQ(bannerWidths, (std::vector<int>{0, 31}));
     EXPECT_EQ(failingWidths, (std::vector<int>{0, 0}));
