@@ -14,6 +14,8 @@
 #include "app/characters/PlayFeedInAnimation.h"
 #include "app/characters/PlayTouchAnimation.h"
 #include "app/characters/PosePlayer.h"
+#include "app/characters/TestVrmLoad.h"
+#include "app/frame/DebugChecker.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/bundle/AssetTypeRegistry.h"
 #include "engine/core/ComponentRegistry.h"
@@ -43,6 +45,7 @@ void RegisterCharactersComponents() {
     engine::StateRegistry::Register<GetCurrentCharacter>("GetCurrentCharacter");
     engine::StateRegistry::Register<PlayFeedInAnimation>("PlayFeedInAnimation");
     engine::StateRegistry::Register<PlayTouchAnimation>("PlayTouchAnimation");
+    if (DebugChecker::IsDevelop()) engine::ComponentRegistry::Register<TestVrmLoad>("TestVrmLoad");
 
     // Costume models and clips travel in the encrypted packages as these entry types.
     if (!engine::AssetTypeRegistry::IsRegistered("vrm")) {
