@@ -39,6 +39,19 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// Where `needle` (lower case) first occurs in `text` from `from` on, ignoring case; no copies.
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    if (needle.empty() || text.size() < needle.size()) return std::string_view::npos;
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() &&
+               std::tolower(static_cast<unsigned char>(text[i + k])) == static_cast<unsigned char>(needle[k]))
+            ++k;
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
 struct Tag {
     std::string name;  // lower case
     bool closing = false;
@@ -290,12 +303,11 @@ HtmlText::Page HtmlText::ToRichText(std::string_view html, std::string_view base
         const std::string& n = tag.name;
         if (!tag.closing && (n == "script" || n == "style" || n == "template" || n == "noscript")) {
             // Raw text up to its own closing tag.
-            const std::string lowerRest = Lower(html.substr(i));
-            const std::size_t end = lowerRest.find("</" + n);
-            if (end == std::string::npos) {
+            const std::size_t end = FindNoCase(html, "</" + n, i);
+            if (end == std::string_view::npos) {
                 i = html.size();
             } else {
-                std::size_t close = html.find('>', i + end);
+                std::size_t close = html.find('>', end);
                 i = close == std::string_view::npos ? html.size() : close + 1;
             }
             continue;

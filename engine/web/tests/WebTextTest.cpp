@@ -85,6 +85,11 @@ TEST(HtmlTextTest, PagesBecomeBalancedRichTextWithTheirLinks) {
     EXPECT_TRUE(boldSeen);
 }
 
+TEST(HtmlTextTest, ScriptsEndAtTheirOwnClosingTagInAnyCase) {
+    const auto page = HtmlText::ToRichText("<p>a</p><SCRIPT>x = '</p>';</ScRiPt><p>b</p><style>unclosed", "");
+    EXPECT_EQ(page.richText, "a\n\nb");
+}
+
 TEST(HtmlTextTest, EntitiesDecodeAndBadOnesStay) {
     EXPECT_EQ(HtmlText::DecodeEntities("a&lt;b&gt;&quot;&#39;&#x1F600;"), "a<b>\"'\xF0\x9F\x98\x80");
     EXPECT_EQ(HtmlText::DecodeEntities("&bogus; & &#xZZ; &#99999999;"), "&bogus; & &#xZZ; &#99999999;");
