@@ -84,6 +84,56 @@ std::string Cookie(const httplib::Request& req, const std::string& name) {
     return {};
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string FormDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The query of a browser's request, read as form-urlencoded ("+" is a space, as in
+// "scope=openid+profile"). The first value of a name counts.
+std::map<std::string, std::string> QueryOf(const httplib::Request& req) {
+    std::map<std::string, std::string> out;
+    const auto mark = req.target.find('?');
+    if (mark == std::string::npos) return out;
+    const std::string query = req.target.substr(mark + 1);
+    std::size_t at = 0;
+    while (at <= query.size()) {
+        auto end = query.find('&', at);
+        if (end == std::string::npos) end = query.size();
+        const std::string pair = query.substr(at, end - at);
+        const auto eq = pair.find('=');
+        if (!pair.empty()) {
+            out.emplace(FormDecode(pair.substr(0, eq)),
+                        eq == std::string::npos ? "" : FormDecode(pair.substr(eq + 1)));
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string Param(const std::map<std::string, std::string>& query, const char* name) {
+    const auto it = query.find(name);
+    return it == query.end() ? std::string() : it->second;
+}
+
 void OAuthError(httplib::Response& res, int status, const std::string& error,
                 const std::string& description) {
     res.status = status;
@@ -316,13 +366,14 @@ void IdentityProvider::Install(httplib::Server& server, const Wrapper& wrap) {
     // sends the browser back to the app with a code, the way the real page does after a login.
     server.Get(v1 + "/ep/auth",
                wrap([this, &s, &client](const httplib::Request& req, httplib::Response& res) {
-                   const std::string clientId = req.get_param_value("client_id");
-                   const std::string redirect = req.get_param_value("redirect_uri");
+                   const auto q = QueryOf(req);
+                   const std::string clientId = Param(q, "client_id");
+                   const std::string redirect = Param(q, "redirect_uri");
                    // Until the client and its return address are known good, nothing is redirected.
                    if (clientId != client.clientId) return Page(res, 400, "unknown client_id");
                    if (redirect != client.redirectUri)
                        return Page(res, 400, "redirect_uri is not registered");
-                   const std::string state = req.get_param_value("state");
+                   const std::string state = Param(q, "state");
                    auto back = [&](const std::string& query) {
                        res.set_redirect(
                            redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + query, 302);
@@ -330,13 +381,12 @@ void IdentityProvider::Install(httplib::Server& server, const Wrapper& wrap) {
                    auto fail = [&](const std::string& error) {
                        back("error=" + error + (state.empty() ? "" : "&state=" + Escape(state)));
                    };
-                   if (req.get_param_value("response_type") != "code")
-                       return fail("unsupported_response_type");
+                   if (Param(q, "response_type") != "code") return fail("unsupported_response_type");
                    if (state.empty()) return fail("invalid_request");
-                   if (req.get_param_value("code_challenge_method") != "S256") return fail("invalid_request");
-                   const std::string challenge = req.get_param_value("code_challenge");
+                   if (Param(q, "code_challenge_method") != "S256") return fail("invalid_request");
+                   const std::string challenge = Param(q, "code_challenge");
                    if (challenge.size() != 43 || !IsPkceText(challenge)) return fail("invalid_request");
-                   const std::string scope = req.get_param_value("scope");
+                   const std::string scope = Param(q, "scope");
                    if ((" " + scope + " ").find(" openid ") == std::string::npos)
                        return fail("invalid_scope");
 
@@ -354,7 +404,7 @@ void IdentityProvider::Install(httplib::Server& server, const Wrapper& wrap) {
                    entry.clientId = clientId;
                    entry.redirectUri = redirect;
                    entry.challenge = challenge;
-                   entry.nonce = req.get_param_value("nonce");
+                   entry.nonce = Param(q, "nonce");
                    entry.sub = s.user.sub;
                    entry.scope = scope;
                    entry.session = Digest(session);
@@ -487,7 +537,7 @@ void IdentityProvider::Install(httplib::Server& server, const Wrapper& wrap) {
     // back to the app's registered sign-out return; any other return address is refused.
     server.Get(v1 + "/signout",
                wrap([this, &s, &client](const httplib::Request& req, httplib::Response& res) {
-                   const std::string redirect = req.get_param_value("redirect_uri");
+                   const std::string redirect = Param(QueryOf(req), "redirect_uri");
                    if (!redirect.empty() && redirect != client.signoutRedirectUri) {
                        return Page(res, 400, "redirect_uri is not registered");
                    }

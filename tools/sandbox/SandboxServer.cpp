@@ -262,6 +262,9 @@ struct SandboxServer::Impl {
 
     void Routes() {
         http.set_payload_max_length(kMaxPayload);
+        // One request per connection: an idle kept-alive connection would hold Stop() for the whole
+        // keep-alive time, and loopback connections cost nothing.
+        http.set_keep_alive_max_count(1);
 
         http.Get(R"((?:/storage)?/Provisioning/([^/]+)\.json)",
                  Wrap([this](const httplib::Request& req, httplib::Response& res) {
@@ -461,13 +464,15 @@ struct SandboxServer::Impl {
                                        [this](const httplib::Request& req, httplib::Response& res) {
                                            if (!FromLoopback(req, res)) return;
                                            const json j = json::parse(req.body, nullptr, false);
-                                           if (!j.is_object()) return Message(res, 400, "a JSON object is required");
+                                           if (!j.is_object())
+                                               return Message(res, 400, "a JSON object is required");
                                            try {
                                                if (j.contains("user")) {
                                                    const auto& u = j["user"];
                                                    IdpUser user;
                                                    user.sub = u.at("sub").get<std::string>();
-                                                   if (user.sub.empty()) return Message(res, 400, "user.sub is empty");
+                                                   if (user.sub.empty())
+                                                       return Message(res, 400, "user.sub is empty");
                                                    user.displayId = u.value("display_id", user.displayId);
                                                    user.name = u.value("name", user.name);
                                                    user.birthdate = u.value("birthdate", user.birthdate);
