@@ -16,7 +16,10 @@
 #include "app/ui/select/ClothContentListForPushThumbnail.h"
 #include "app/ui/select/PushThumbnailButton.h"
 #include "app/ui/select/SelectThumbnailButton.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -181,6 +184,36 @@ TEST_F(CharacterListTest, AFavouriteSetInOneListShowsInAnother) {
     other->Show();
     EXPECT_TRUE(other->IsActive());
     EXPECT_TRUE(otherStrip->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(CharacterListTest, TapsOnTheTemplatesButtonReachThePickAndTheFavouriteSwitch) {
+    engine::Screen::SetSize(1080, 1920);
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    list->GetGameObject()->GetTransform()->SetParent(canvas->GetTransform(), false);
+    CharacterSelectThumbnailButtonDataList::List one{
+        std::make_shared<CharacterSelectThumbnailButtonData>(MakeCharacter(5, 1), false, false)};
+    list->GenerateCharactersButton(CharacterSelectThumbnailButtonDataList(one), GroupType::InstanceVellcast(),
+                                   false);
+    app->StepFrames(1);
+    engine::Canvas::ForceUpdateCanvases();
+    auto* button = MainButton(5);
+    auto tap = [&](engine::RectTransform* target) {
+        const glm::vec2 at = target->ScreenRect().Center();
+        engine::EventSystem::Current().PointerDown(0, at);
+        engine::EventSystem::Current().PointerUp(0, at);
+        app->StepFrames(1);
+    };
+    // The favourite switch takes its own tap: the flag is stored and a strip copy appears, no pick.
+    tap(dynamic_cast<engine::RectTransform*>(button->GetFavoriteSwitchButton()->GetTransform()));
+    EXPECT_TRUE(IsFavorite(5));
+    EXPECT_EQ(LiveChildren(strip).size(), 1u);
+    EXPECT_EQ(list->GetSelectedCharacterForListView(), nullptr);
+    // A tap on the thumbnail picks the character.
+    tap(dynamic_cast<engine::RectTransform*>(button->contentThumbnail->GetTransform()));
+    ASSERT_NE(list->GetSelectedCharacterForListView(), nullptr);
+    EXPECT_EQ(list->GetSelectedCharacterForListView()->GetCharacter()->CharacterId(), 5);
+    EXPECT_TRUE(button->IsSelectedMarkShown());
 }
 
 class ClothListTest : public SelectTest {
