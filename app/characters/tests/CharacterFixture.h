@@ -76,9 +76,9 @@ protected:
         fs::remove_all(root);
         device = root / "device";
         tree = root / "server";
-        Pack();
+        Publish();
 
-        app = std::make_unique<engine::testing::HeadlessApp>(1.0 / 60.0, root / "out" / "resources");
+        app = std::make_unique<engine::testing::HeadlessApp>(1.0 / 60.0, Packed() / "resources");
         engine::RegisterRenderComponents();
         Tumbra::Encrypter::RegisterEncrypterComponents();
         mirova::RegisterCharactersComponents();
@@ -86,7 +86,7 @@ protected:
         engine::DataFolders::SetPersistentDataPath(device);
 
         using Tumbra::Encrypter::EncrypterCore;
-        engine::Resources::SetRoot(root / "out" / "resources");
+        engine::Resources::SetRoot(Packed() / "resources");
         engine::Resources::AddRoot(MIROVA_CONTENT_DIR);
         engine::Resources::AddRoot(kSamples);
         EncrypterCore::StaticReset();
@@ -125,14 +125,27 @@ protected:
         fs::remove_all(root);
     }
 
-    // Packages "Model", "Pose" and "Emotion" of the sample files, laid out as
-    // the asset server serves them.
+    // Packages "Model", "Pose" and "Emotion" of the sample files, packed once
+    // per test program (passwords and the GUID are fixed, so every test opens
+    // them with the same keys) and removed when the program ends.
+    static const fs::path& Packed() {
+        struct Packing {
+            fs::path out;
+            Packing() : out(fs::temp_directory_path() / ("mirova_characters_pack_" + std::to_string(::getpid()))) {
+                fs::remove_all(out);
+                Pack(out);
+            }
+            ~Packing() { fs::remove_all(out); }
+        };
+        static const Packing packing;
+        return packing.out;
+    }
     // Passwords take letters and digits only.
     static std::string Letters(std::string s) {
         std::erase(s, '_');
         return s;
     }
-    void Pack() {
+    static void Pack(const fs::path& out) {
         auto label = [](const std::string& name, const std::string& folder, const std::string& ext,
                         const std::string& type) {
             return nlohmann::json{{"label", name},
@@ -161,11 +174,13 @@ protected:
              {{{"name", "Model"}, {"manifestPassword", "ManifestModel1"}, {"labels", models}},
               {{"name", "Pose"}, {"manifestPassword", "ManifestPose1"}, {"labels", poses}},
               {{"name", "Emotion"}, {"manifestPassword", "ManifestEmotion1"}, {"labels", motions}}}}};
-        const fs::path out = root / "out";
         mirova::packer::Pack(mirova::packer::PackageDescription::FromJson(description), kSamples, out);
+    }
+    // This test's asset server tree: the packed files as the server lays them out.
+    void Publish() {
         const fs::path dir = tree / "Android" / mirova::AssetBundleUrl::directoryName;
         fs::create_directories(dir);
-        for (const auto& e : fs::directory_iterator(out / "cache"))
+        for (const auto& e : fs::directory_iterator(Packed() / "cache"))
             fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
     }
 
