@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/characters/touch/GestureRecognizer.h"
+
+namespace mirova {
+
+// A recognised tap, as the touch detector forwards it.
+class TapGesture {
+public:
+    static TapGesture InstanceByGestureRecognizer(const GestureRecognizer& recognizer) {
+        return TapGesture(static_cast<int>(recognizer.State()), recognizer.DeltaX(), recognizer.DeltaY(),
+                          recognizer.FocusX(), recognizer.FocusY());
+    }
+
+    int State() const { return state_; }
+    float DeltaX() const { return deltaX_; }
+    float DeltaY() const { return deltaY_; }
+    float FocusX() const { return focusX_; }
+    float FocusY() const { return focusY_; }
+
+private:
+    TapGesture(int state, float deltaX, float deltaY, float focusX, float focusY)
+        : state_(state), deltaX_(deltaX), deltaY_(deltaY), focusX_(focusX), focusY_(focusY) {}
+    int state_;
+    float deltaX_;
+    float deltaY_;
+    float focusX_;
+    float focusY_;
+};
+
+}  // namespace mirova
