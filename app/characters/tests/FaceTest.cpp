@@ -369,3 +369,14 @@ TEST_F(EyeTest, ChangingTheTargetAsksForABlinkAndNoneResetsTheEyes) {
     app->StepFrames(2);
     EXPECT_FLOAT_EQ(mesh->GetBlendShapeWeight(look->left.blendShapeIndex), 12.0f);
 }
+
+TEST_F(FacePlayerTest, WithoutAModelThereIsNoFaceMeshAndTheErrorFires) {
+    int errors = 0;
+    auto* bare = CharacterVrm::MakeByAsset(characters_test::Costume("vrm_0404_01", 404), nullptr, nullptr,
+                                           [&](const AssetLoadException&) { ++errors; }, ECenterPositionType::Head);
+    ASSERT_TRUE(RunUntil([&] { return errors > 0; }));
+    int done = 0;
+    bare->GetFacePlayer()->PlayByAsset(OwnedAssets()[5], [&] { ++done; });
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(ErrorTriggers(), 1);
+}

@@ -106,6 +106,10 @@ TEST_F(ViewportTest, LoadCompletedStreamIsMadeOnFirstReadAndRaisedOncePerPrepare
     auto* face = c->GetCharacterObject()->GetFaceSkinnedMeshRenderer()[0].Get();
     EXPECT_FLOAT_EQ(face->GetBlendShapeWeight(face->SharedMesh()->GetBlendShapeIndex("neutral")), 100.0f);
     EXPECT_EQ(c->GetTransform()->Parent(), viewport->GetCameraRotateTransform());
+    // The owned-asset lists mark the costume this viewport shows.
+    ASSERT_TRUE(PlayerObtainedCharacterAssetForListViews::CostumeOfViewport);
+    EXPECT_EQ(PlayerObtainedCharacterAssetForListViews::CostumeOfViewport(viewport), c->GetLoadedAsset());
+    EXPECT_EQ(PlayerObtainedCharacterAssetForListViews::CostumeOfViewport(nullptr), nullptr);
 }
 
 TEST_F(ViewportTest, FailedLoadRaisesNothingAndKeepsThePreviousCharacter) {
