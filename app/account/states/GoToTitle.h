@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/fsm/State.h"
+#include "engine/fsm/StateLink.h"
+
+namespace mirova {
+
+// Back to the title: sends "toTitle" to the app's error target and follows endState.
+class GoToTitle : public engine::State {
+public:
+    engine::StateLink endState{this, "endState"};
+    void OnStateBegin() override;
+};
+
+// A graph's resting place after a link: it does nothing and follows no link.
+class ClearDeeplinkInfo : public engine::State {};
+
+}  // namespace mirova

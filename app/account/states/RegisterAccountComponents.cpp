@@ -1,0 +1,28 @@
+#include "app/account/states/RegisterAccountComponents.h"
+
+#include "app/account/signin/FlowVellAccountLogin.h"
+#include "app/account/states/CheckAnonymousUser.h"
+#include "app/account/states/CheckLoggedIn.h"
+#include "app/account/states/ConnectVellAccount.h"
+#include "app/account/states/GoToTitle.h"
+#include "app/account/states/LogInVellAccount.h"
+#include "app/account/states/PrepareVellAccountConnectParameter.h"
+#include "app/account/states/SNSConnectivityDialog.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/fsm/StateRegistry.h"
+
+namespace mirova {
+
+void RegisterAccountComponents() {
+    engine::ComponentRegistry::Register<FlowVellAccountLogin>("FlowVellAccountLogin");
+    engine::StateRegistry::Register<CheckLoggedIn>("CheckLoggedIn");
+    engine::StateRegistry::Register<SNSConnectivityDialog>("SNSConnectivityDialog");
+    engine::StateRegistry::Register<LogInVellAccount>("LogInVellAccount");
+    engine::StateRegistry::Register<PrepareVellAccountConnectParameter>("PrepareVellAccountConnectParameter");
+    engine::StateRegistry::Register<CheckAnonymousUser>("CheckAnonymousUser");
+    engine::StateRegistry::Register<ConnectVellAccount>("ConnectVellAccount");
+    engine::StateRegistry::Register<GoToTitle>("GoToTitle");
+    engine::StateRegistry::Register<ClearDeeplinkInfo>("ClearDeeplinkInfo");
+}
+
+}  // namespace mirova
