@@ -208,6 +208,15 @@ TEST_F(ARMovers, TheSubscriptionsEndWithTheViewport) {
     EXPECT_FALSE(TouchDetector::Instance(false)->OnPanUpdated().HasObservers());
 }
 
+TEST(VrmFacing, TheYawTowardsAPointStraightAboveIsAFiniteTurn) {
+    const glm::quat q = YawRotationTowards({0, 0, 0}, {0, 2, 0});
+    EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(q * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 1.0f, 1e-5f);  // still upright
+    const glm::quat side = YawRotationTowards({0, 0, 0}, {3, 5, 0});
+    EXPECT_NEAR(YawDegrees(side), 90.0f, 1e-3f);  // the height of the target does not tilt it
+}
+
 TEST_F(ARMovers, APinchScalesTheCharacterBetweenItsLimits) {
     VrmARScaleMover scale(viewport);
     struct Case {

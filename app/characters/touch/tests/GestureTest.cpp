@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -211,4 +212,30 @@ TEST(TouchUtil, ReadsTheFirstTouchAndKeepsItsLastPosition) {
     EXPECT_EQ(TouchUtil::GetTouch(), TouchInfo::None);
     EXPECT_EQ(TouchUtil::GetTouchPosition(), glm::vec3(0.0f));
     EXPECT_EQ(TouchUtil::TouchPosition, glm::vec3(130, 340, 0));
+}
+
+TEST(ScaleGestureRecognizer, FingersStartingOnOneSpotNeverDivideByZero) {
+    engine::testing::HeadlessApp app;
+    ScaleGestureRecognizer pinch;
+    GestureHost host;
+    auto finger = [](int id, engine::TouchPhase phase, glm::vec2 p) {
+        engine::Touch t;
+        t.fingerId = id;
+        t.phase = phase;
+        t.position = p;
+        return t;
+    };
+    pinch.Process(
+        {finger(1, engine::TouchPhase::Began, {500, 500}), finger(2, engine::TouchPhase::Began, {500, 500})},
+        host);
+    pinch.Process(
+        {finger(1, engine::TouchPhase::Moved, {480, 500}), finger(2, engine::TouchPhase::Moved, {520, 500})},
+        host);
+    ASSERT_EQ(pinch.State(), GestureRecognizerState::Began);
+    EXPECT_FLOAT_EQ(pinch.ScaleMultiplier(), 1.0f);
+    pinch.Process(
+        {finger(1, engine::TouchPhase::Moved, {460, 500}), finger(2, engine::TouchPhase::Moved, {540, 500})},
+        host);
+    ASSERT_EQ(pinch.State(), GestureRecognizerState::Executing);
+    EXPECT_FLOAT_EQ(pinch.ScaleMultiplier(), 2.0f);  // 80 over 40
 }
