@@ -6,6 +6,7 @@
 #include "engine/ar/ARCpuImage.h"
 #include "engine/ar/ARLightEstimation.h"
 #include "engine/ar/ARPlaneData.h"
+#include "engine/ar/ARPointCloudData.h"
 #include "engine/ar/ARSessionState.h"
 #include "engine/ar/Pose.h"
 #include "engine/render/Ray.h"
@@ -34,6 +35,11 @@ public:
     virtual Pose CameraPose() const = 0;
     // The planes tracked now (kept while tracking pauses, cleared by Reset).
     virtual const std::vector<ARPlaneData>& Planes() const = 0;
+    // The feature-point clouds tracked now (none unless the service reports them).
+    virtual const std::vector<ARPointCloudData>& PointClouds() const {
+        static const std::vector<ARPointCloudData> none;
+        return none;
+    }
     virtual ARLightEstimation LightEstimation() const = 0;
     // The latest camera picture while tracking; false when there is none.
     virtual bool TryAcquireCameraImage(ARCpuImage& out) = 0;

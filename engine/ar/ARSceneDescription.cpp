@@ -154,7 +154,7 @@ ARSceneDescription ARSceneDescription::FromJson(const nlohmann::json& j, std::st
     ARSceneDescription d;
     Reader top(j, std::string(context));
     top.OnlyKeys({"supported", "needsInstall", "humanSegmentation", "checkingFrames", "installingFrames",
-                  "initializingFrames", "camera", "planes", "people", "light", "cameraImage"});
+                  "initializingFrames", "camera", "planes", "people", "pointClouds", "light", "cameraImage"});
     d.supported = top.Bool("supported", d.supported);
     d.needsInstall = top.Bool("needsInstall", d.needsInstall);
     d.humanSegmentation = top.Bool("humanSegmentation", d.humanSegmentation);
@@ -241,6 +241,32 @@ ARSceneDescription ARSceneDescription::FromJson(const nlohmann::json& j, std::st
                     p.FailKey("removeFrame", "must be after appearFrame");
             }
             d.people.push_back(person);
+        }
+    }
+
+    if (top.Has("pointClouds")) {
+        const json& clouds = top.List("pointClouds", kMaxPointClouds);
+        std::set<std::uint64_t> ids;
+        for (size_t i = 0; i < clouds.size(); ++i) {
+            Reader c(clouds[i], fmt::format("{}: point cloud {}", top.Where(), i));
+            c.OnlyKeys({"id", "appearFrame", "removeFrame", "points"});
+            PointCloud cloud;
+            cloud.id = static_cast<std::uint64_t>(c.Int("id", static_cast<int>(i) + 1, 1, 1'000'000));
+            if (!ids.insert(cloud.id).second) c.FailKey("id", "is used by another point cloud");
+            cloud.appearFrame = c.Frame("appearFrame", 0);
+            if (c.Has("removeFrame")) {
+                cloud.removeFrame = c.Frame("removeFrame", 0);
+                if (*cloud.removeFrame <= cloud.appearFrame)
+                    c.FailKey("removeFrame", "must be after appearFrame");
+            }
+            if (!c.Has("points")) c.Fail("has no \"points\"");
+            for (const auto& p : c.List("points", kMaxPoints)) {
+                if (!p.is_array() || p.size() != 3) c.FailKey("points", "must be [x, y, z] points");
+                cloud.positions.emplace_back(static_cast<float>(c.NumberOf(p[0], "points", -1e6, 1e6)),
+                                             static_cast<float>(c.NumberOf(p[1], "points", -1e6, 1e6)),
+                                             static_cast<float>(c.NumberOf(p[2], "points", -1e6, 1e6)));
+            }
+            d.pointClouds.push_back(std::move(cloud));
         }
     }
 

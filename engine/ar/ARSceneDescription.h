@@ -34,6 +34,8 @@ struct ARSceneDescription {
     static constexpr std::size_t kMaxBoundaryPoints = 256;
     static constexpr std::size_t kMaxKeys = 4096;
     static constexpr std::size_t kMaxPeople = 32;
+    static constexpr std::size_t kMaxPointClouds = 16;
+    static constexpr std::size_t kMaxPoints = 4096;
     static constexpr int kMaxImageSide = 4096;
     static constexpr std::int64_t kMaxFrame = 100'000'000;
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
@@ -63,6 +65,12 @@ struct ARSceneDescription {
         std::int64_t appearFrame = 0;
         std::optional<std::int64_t> removeFrame;
     };
+    struct PointCloud {
+        std::uint64_t id = 0;
+        std::int64_t appearFrame = 0;
+        std::optional<std::int64_t> removeFrame;
+        std::vector<glm::vec3> positions;
+    };
     struct LightStep {
         std::int64_t frame = 0;
         ARLightEstimation estimate;
@@ -84,6 +92,7 @@ struct ARSceneDescription {
     std::vector<CameraKey> camera;
     std::vector<Plane> planes;
     std::vector<Person> people;
+    std::vector<PointCloud> pointClouds;
     std::vector<LightStep> light;
     CameraImage cameraImage;
 

@@ -20,13 +20,14 @@ public:
 // The AR service of the running Application: a per-application service that
 // owns the provider and, in the input phase of every frame (order
 // ARSystem::kHookOrder, after the touches), advances it and lets the AR
-// components read the frame: plane managers first (order 0), then cameras
-// (100), then occlusion (200). Without a provider a running session reports
-// Unsupported. Main thread only.
+// components read the frame: plane managers first (order 0), point-cloud
+// managers (10), then cameras (100), then occlusion (200). Without a
+// provider a running session reports Unsupported. Main thread only.
 class ARSystem {
 public:
     static constexpr int kHookOrder = -50;
     static constexpr int kPlanesOrder = 0;
+    static constexpr int kPointCloudsOrder = 10;
     static constexpr int kCameraOrder = 100;
     static constexpr int kOcclusionOrder = 200;
 

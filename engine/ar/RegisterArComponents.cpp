@@ -4,6 +4,8 @@
 #include "engine/ar/AROcclusionManager.h"
 #include "engine/ar/ARPlane.h"
 #include "engine/ar/ARPlaneManager.h"
+#include "engine/ar/ARPointCloud.h"
+#include "engine/ar/ARPointCloudManager.h"
 #include "engine/ar/ARRaycastManager.h"
 #include "engine/ar/ARSession.h"
 #include "engine/core/ComponentRegistry.h"
@@ -15,6 +17,8 @@ void RegisterArComponents() {
     ComponentRegistry::Register<ARCameraManager>("ARCameraManager");
     ComponentRegistry::Register<ARPlaneManager>("ARPlaneManager");
     ComponentRegistry::Register<ARPlane>("ARPlane");
+    ComponentRegistry::Register<ARPointCloudManager>("ARPointCloudManager");
+    ComponentRegistry::Register<ARPointCloud>("ARPointCloud");
     ComponentRegistry::Register<ARRaycastManager>("ARRaycastManager");
     ComponentRegistry::Register<AROcclusionManager>("AROcclusionManager");
 }

@@ -3,7 +3,8 @@
 namespace engine::ar {
 
 // Registers the AR components by class name (ARSession, ARCameraManager,
-// ARPlaneManager, ARPlane, ARRaycastManager, AROcclusionManager).
+// ARPlaneManager, ARPlane, ARPointCloudManager, ARPointCloud, ARRaycastManager,
+// AROcclusionManager).
 void RegisterArComponents();
 
 }  // namespace engine::ar

@@ -118,6 +118,7 @@ void SimulatedARProvider::Reset() {
     trackingFrame_ = 0;
     trackedOnce_ = false;
     planes_.clear();
+    pointClouds_.clear();
     light_ = {};
     cameraPose_ = CameraPoseAt(0);
     if (state_ == ARSessionState::SessionTracking || state_ == ARSessionState::SessionInitializing)
@@ -162,6 +163,12 @@ void SimulatedARProvider::RefreshFrame() {
         data.alignment =
             plane.alignment ? *plane.alignment : AlignmentFromNormal(shape->rotation * glm::vec3(0, 1, 0));
         planes_.push_back(std::move(data));
+    }
+
+    pointClouds_.clear();
+    for (const auto& cloud : scene_.pointClouds) {
+        if (!VisibleAt(f, cloud.appearFrame, cloud.removeFrame)) continue;
+        pointClouds_.push_back({{cloud.id, generation_}, cloud.positions});
     }
 
     light_ = {};

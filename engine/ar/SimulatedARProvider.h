@@ -24,6 +24,7 @@ public:
     long long TrackingFrame() const override { return trackingFrame_; }
     Pose CameraPose() const override { return cameraPose_; }
     const std::vector<ARPlaneData>& Planes() const override { return planes_; }
+    const std::vector<ARPointCloudData>& PointClouds() const override { return pointClouds_; }
     ARLightEstimation LightEstimation() const override { return light_; }
     bool TryAcquireCameraImage(ARCpuImage& out) override;
     bool SupportsHumanSegmentation() const override { return scene_.humanSegmentation; }
@@ -52,6 +53,7 @@ private:
     std::uint64_t generation_ = 1;
     Pose cameraPose_;
     std::vector<ARPlaneData> planes_;
+    std::vector<ARPointCloudData> pointClouds_;
     ARLightEstimation light_;
     std::optional<ARCpuImage> image_;
 };

@@ -225,3 +225,31 @@ TEST(ARPlane, AConcaveOutlineContainsOnlyItsOwnArea) {
     EXPECT_EQ(hit->hitType, TrackableType::PlaneWithinBounds);
     EXPECT_FALSE(plane->Raycast(Ray{{0.5f, 1.0f, 1.5f}, {0, -1, 0}}, TrackableType::PlaneWithinPolygon));
 }
+
+TEST(ARPointCloudManager, FollowsTheCloudsOfTheServiceEvenWhenHidden) {
+    ARTestScene scene(ARSceneDescription::Parse(R"({
+        "pointClouds": [{"id": 4, "appearFrame": 2, "removeFrame": 6, "points": [[0, 0, 1], [0.5, 0, 1.5]]}]
+    })"));
+    auto* clouds = scene.origin->AddComponent<ARPointCloudManager>();
+    std::vector<ARPointCloudChangedEventArgs> events;
+    auto sub = clouds->PointCloudsChanged().Subscribe(
+        [&](const ARPointCloudChangedEventArgs& e) { events.push_back(e); });
+    scene.UntilTrackingFrame(2);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].added.size(), 1u);
+    ARPointCloud* cloud = clouds->Trackables().at(0);
+    EXPECT_EQ(cloud->GetTrackableId().subId1, 4u);
+    ASSERT_EQ(cloud->Positions().size(), 2u);
+    EXPECT_EQ(cloud->Positions()[1], glm::vec3(0.5f, 0, 1.5f));
+    EXPECT_EQ(cloud->GetGameObject()->GetTransform()->Parent(), scene.origin->GetTransform());
+    // Hidden the way the scene hides it once the character stands: still followed, no new cloud.
+    cloud->GetGameObject()->SetActive(false);
+    scene.UntilTrackingFrame(5);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(clouds->Trackables().size(), 1u);
+    scene.UntilTrackingFrame(6);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].removed.size(), 1u);
+    EXPECT_TRUE(clouds->Trackables().empty());
+    sub.Dispose();
+}

@@ -79,6 +79,8 @@ TEST(ARSceneDescription, RefusesBrokenFilesNamingTheFault) {
          "is where the camera stands"},
         {"{\"camera\": {\"path\": [{\"frame\": -1, \"position\": [0,0,0]}]}}", "must be between 0"},
         {"{\"light\": {\"brightness\": 2}}", "\"brightness\" must be between 0 and 1"},
+        {"{\"pointClouds\": [{\"points\": [[0, 0]]}]}", "must be [x, y, z] points"},
+        {"{\"pointClouds\": [{\"id\": 2}]}", "has no \"points\""},
         {"{\"cameraImage\": {\"width\": 100000}}", "\"width\" must be between 1 and 4096"},
         {"{\"checkingFrames\": 1.5}", "must be a whole number"},
         {"{not json", "not JSON"},

@@ -6,6 +6,7 @@
 #include "engine/ar/ARCameraManager.h"
 #include "engine/ar/AROcclusionManager.h"
 #include "engine/ar/ARPlaneManager.h"
+#include "engine/ar/ARPointCloudManager.h"
 #include "engine/ar/ARRaycastManager.h"
 #include "engine/ar/ARSceneDescription.h"
 #include "engine/ar/ARSession.h"
