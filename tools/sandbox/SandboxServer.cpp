@@ -16,6 +16,7 @@
 
 #include "engine/crypto/Base64.h"
 #include "tools/sandbox/AssetTree.h"
+#include "tools/sandbox/ShopRoutes.h"
 
 namespace sandbox {
 namespace {
@@ -417,6 +418,11 @@ struct SandboxServer::Impl {
         }
 
         owner.idp_->Install(http, [this](Handler h) { return Wrap(std::move(h)); });
+        ShopRoutes::Install(http, Options().database, Options().dataDir, [this](Handler h) { return Wrap(std::move(h)); },
+                            [this](const httplib::Request& req, httplib::Response& res) -> std::optional<std::int64_t> {
+                                auto who = Require(req, res);
+                                return who ? std::optional<std::int64_t>(who->user.rowId) : std::nullopt;
+                            });
 
         ControlRoutes();
     }
