@@ -5,7 +5,8 @@
 
 namespace mirova {
 
-// Back to the title: sends "toTitle" to the app's error target and follows endState.
+// Back to the title: the home menu back to its default, "toTitle" to the app's error target, then
+// endState.
 class GoToTitle : public engine::State {
 public:
     engine::StateLink endState{this, "endState"};

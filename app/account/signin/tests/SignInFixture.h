@@ -92,6 +92,7 @@ protected:
         sandbox::SandboxOptions options;
         options.logRequests = false;
         options.checkLinkedIdTokens = true;
+        ConfigureSandbox(options);
         server = std::make_unique<sandbox::SandboxServer>(options);
         server->Start();
         auto owned = std::make_unique<LoopbackBrowser>(server->Port());
@@ -100,9 +101,12 @@ protected:
 
         flow = engine::GameObject::Create("FlowVellAccountLogin")->AddComponent<FlowVellAccountLogin>();
         flow->SetAuthInfo(ProvisioningType::Develop, Settings());
-        CommonDataProvider::Instance().SetProvisioning(
-            Provisioning(ProvisioningType::Develop, server->BaseUrl() + "/api", "", ""));
+        CommonDataProvider::Instance().SetProvisioning(Provisioning(
+            ProvisioningType::Develop, server->BaseUrl() + "/api", server->BaseUrl() + "/assets", ""));
     }
+
+    // A test's own sandbox settings (a static asset tree, say).
+    virtual void ConfigureSandbox(sandbox::SandboxOptions&) {}
 
     void TearDown() override {
         VellAccount::WebBrowser::SetInstance(nullptr);
