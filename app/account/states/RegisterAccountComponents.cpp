@@ -9,6 +9,7 @@
 #include "app/account/states/LogInVellAccount.h"
 #include "app/account/states/PrepareVellAccountConnectParameter.h"
 #include "app/account/states/SNSConnectivityDialog.h"
+#include "app/account/states/SuccessParameter.h"
 #include "app/account/states/VellAccountConnectDialogContent.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
@@ -20,6 +21,7 @@ void RegisterAccountComponents() {
     engine::ComponentRegistry::Register<VellAccountConnectDialogContent>("VellAccountConnectDialogContent");
     engine::ComponentRegistry::Register<VellAccountDescDialogContent>("VellAccountDescDialogContent");
     engine::ComponentRegistry::Register<AccountIdDialogContent>("AccountIdDialogContent");
+    engine::ComponentRegistry::Register<SuccessParameter>("SuccessParameter");
     engine::StateRegistry::Register<CheckLoggedIn>("CheckLoggedIn");
     engine::StateRegistry::Register<SNSConnectivityDialog>("SNSConnectivityDialog");
     engine::StateRegistry::Register<LogInVellAccount>("LogInVellAccount");
