@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/account/AuthToken.h"
+#include "app/account/HttpRequestException.h"
 #include "app/account/HttpUtility.h"
 #include "app/account/IDToken.h"
 #include "app/account/JsonWebKeySet.h"
+#include "app/account/JsonWebKeySetRequest.h"
+#include "app/account/ProfileRequest.h"
+#include "app/account/TokenRequest.h"
 #include "app/account/signin/tests/SignInFixture.h"
 #include "engine/net/HttpForm.h"
 #include "engine/testing/LogCapture.h"
@@ -373,6 +377,42 @@ TEST_F(FlowVellAccountLoginTest, TheDevelopSettingsFilePointsAtTheSandbox) {
     EXPECT_EQ(info->clientId, server->Idp().Client().clientId);
     EXPECT_EQ(info->redirectUri, server->Idp().Client().redirectUri);
     EXPECT_TRUE(Deliver(Start()).data) << "the shipped settings sign in against the sandbox";
+}
+
+}  // namespace
+}  // namespace mirova::signintest
+
+namespace mirova::signintest {
+namespace {
+
+// The library's own requests against the service, outside the flow.
+TEST_F(SignInTest, TheLibraryRequestsReadRecordsAndFailWithTheStatus) {
+    const auto info = Settings();
+    auto keys = VellAccount::JsonWebKeySetRequest(info.JwksEndpoint()).Get();
+    app.RunUntilRealtime([&] { return keys.IsCompleted(); }, std::chrono::seconds(10));
+    ASSERT_FALSE(keys.IsFaulted());
+    EXPECT_EQ(keys.Result().ToJson(), server->Idp().JwksJson());
+
+    auto profile = VellAccount::ProfileRequest(info).Get("not-a-token");
+    app.RunUntilRealtime([&] { return profile.IsCompleted(); }, std::chrono::seconds(10));
+    ASSERT_TRUE(profile.IsFaulted());
+    try {
+        std::rethrow_exception(profile.Error());
+    } catch (const VellAccount::HttpRequestException& e) {
+        EXPECT_EQ(e.Status(), 401);
+        EXPECT_NE(std::string(e.what()).find("401"), std::string::npos);
+    }
+
+    // A refused code: the status, and the body is not read as a token.
+    auto token = VellAccount::TokenRequest(info).GetAuthToken("unknown-code", std::string(43, 'a'));
+    app.RunUntilRealtime([&] { return token.IsCompleted(); }, std::chrono::seconds(10));
+    ASSERT_TRUE(token.IsFaulted());
+    try {
+        std::rethrow_exception(token.Error());
+    } catch (const VellAccount::HttpRequestException& e) {
+        EXPECT_EQ(e.Status(), 400);
+        EXPECT_EQ(std::string(e.what()).find("invalid_grant"), std::string::npos);
+    }
 }
 
 }  // namespace
