@@ -7,7 +7,8 @@
 
 namespace mirova::VellAccount {
 
-// GET of the ID service's key set.
+// GET of the ID service's key set. The task takes what it needs from the request object before it
+// first waits, so the object may go before the task ends.
 class JsonWebKeySetRequest {
 public:
     explicit JsonWebKeySetRequest(std::string endpoint) : endpoint_(std::move(endpoint)) {}

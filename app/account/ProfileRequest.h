@@ -8,7 +8,8 @@
 
 namespace mirova::VellAccount {
 
-// GET of the signed-in user's profile (userinfo) with the access token as a bearer token.
+// GET of the signed-in user's profile (userinfo) with the access token as a bearer token. Like the
+// other requests, the task copies what it needs before it first waits.
 class ProfileRequest {
 public:
     explicit ProfileRequest(AuthInfo authInfo) : authInfo_(std::move(authInfo)) {}
