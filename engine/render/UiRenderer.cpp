@@ -62,6 +62,11 @@ void UiRenderer::AddText(const UiDrawable& d, const std::optional<glm::ivec4>& c
                                {glyph.uvMax.x, glyph.uvMax.y}};
             Add(glyph.texture, clip, corners, uv, color);
         }
+        for (const auto& bar : run.underlines) {
+            glm::vec2 corners[4] = {bar[0], bar[1], bar[2], bar[3]};
+            glm::vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            Add(white_, clip, corners, uv, color);
+        }
     }
 }
 
@@ -113,6 +118,7 @@ void UiRenderer::Render(GpuTarget& target) {
     MaterialBinder::Bind(*program, *shader, nullptr, res, {});
     glBindVertexArray(vao_.Get());
     GLuint white = res.DefaultTexture("white");
+    white_ = white;
     for (const auto& list : lists) {
         ++system_.Stats().canvases;
         for (const auto& d : list.drawables) {

@@ -45,6 +45,7 @@ private:
     GlBuffer vbo_;
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;
+    GLuint white_ = 0;  // the plain texture of colour quads and underlines
     std::optional<glm::ivec4> batchClip_;
     int height_ = 0;
 };

@@ -126,6 +126,9 @@ RichText::Parsed RichText::Parse(std::string_view source, const Style& base) {
                 } else if (tag->name == "i" && !tag->hasValue) {
                     next.italic = true;
                     applied = true;
+                } else if (tag->name == "u" && !tag->hasValue) {
+                    next.underline = true;
+                    applied = true;
                 } else if (tag->name == "size" && tag->hasValue) {
                     if (auto s = ReadSize(tag->value, style.size)) {
                         next.size = *s;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Markup inside a text: <b>, <i>, <size=N> (N in canvas units, or N% of the
+// Markup inside a text: <b>, <i>, <u>, <size=N> (N in canvas units, or N% of the
 // surrounding size), <color=#RRGGBB[AA]> (or a colour name) and
 // <link="id"> (or <link=id>), each closed by its </tag>. Tags nest. A tag
 // that cannot be read, or a closing tag that does not close the innermost
@@ -21,6 +21,7 @@ public:
         Color color = Color::White();
         bool bold = false;
         bool italic = false;
+        bool underline = false;
         int link = -1;  // index into Parsed::links, -1 outside links
         friend bool operator==(const Style&, const Style&) = default;
     };

@@ -113,6 +113,27 @@ bool Text::Populate(UiDrawable& d, float groupAlpha) const {
         for (auto& g : run.glyphs)
             out.glyphs.push_back(
                 {g.glyphIndex, glm::vec2(d.localToScreen * glm::vec4(origin + g.position, 0, 1))});
+        if (run.underline) {
+            // One bar per baseline the run is on, a little below it.
+            const float below = run.fontSize * 0.12f, thick = std::max(run.fontSize * 0.06f, 1.0f / scale);
+            auto addBar = [&](float x0, float x1, float y) {
+                glm::vec2 lo = origin + glm::vec2(x0, y - below - thick),
+                          hi = origin + glm::vec2(x1, y - below);
+                auto at = [&](float x, float yy) {
+                    return glm::vec2(d.localToScreen * glm::vec4(x, yy, 0, 1));
+                };
+                out.underlines.push_back({at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)});
+            };
+            std::size_t first = 0;
+            for (std::size_t k = 1; k <= run.glyphs.size(); ++k) {
+                if (k < run.glyphs.size() && run.glyphs[k].position.y == run.glyphs[first].position.y)
+                    continue;
+                const auto& last = run.glyphs[k - 1];
+                addBar(run.glyphs[first].position.x, last.position.x + last.advance,
+                       run.glyphs[first].position.y);
+                first = k;
+            }
+        }
         d.glyphRuns.push_back(std::move(out));
     }
     return !d.glyphRuns.empty();

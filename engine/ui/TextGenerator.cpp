@@ -142,9 +142,12 @@ struct LineRange {
 TextLayout TextGenerator::Generate(std::string_view source, const TextGenerationSettings& st) {
     TextLayout out;
     Font* base = st.font;
-    RichText::Style baseStyle{
-        st.fontSize, st.color, st.fontStyle == FontStyle::Bold || st.fontStyle == FontStyle::BoldAndItalic,
-        st.fontStyle == FontStyle::Italic || st.fontStyle == FontStyle::BoldAndItalic, -1};
+    RichText::Style baseStyle{st.fontSize,
+                              st.color,
+                              st.fontStyle == FontStyle::Bold || st.fontStyle == FontStyle::BoldAndItalic,
+                              st.fontStyle == FontStyle::Italic || st.fontStyle == FontStyle::BoldAndItalic,
+                              false,
+                              -1};
     RichText::Parsed parsed =
         st.richText ? RichText::Parse(source, baseStyle) : RichText::Plain(source, baseStyle);
     out.text = parsed.text;
@@ -345,9 +348,11 @@ TextLayout TextGenerator::Generate(std::string_view source, const TextGeneration
             bool sameRun = !out.runs.empty() && out.runs.back().font == face.font &&
                            out.runs.back().fontSize == s.size && out.runs.back().color == s.color &&
                            out.runs.back().syntheticBold == face.syntheticBold &&
-                           out.runs.back().italic == face.italic && out.runs.back().link == s.link;
+                           out.runs.back().italic == face.italic &&
+                           out.runs.back().underline == s.underline && out.runs.back().link == s.link;
             if (!sameRun)
-                out.runs.push_back({face.font, s.size, s.color, face.syntheticBold, face.italic, s.link, {}});
+                out.runs.push_back(
+                    {face.font, s.size, s.color, face.syntheticBold, face.italic, s.underline, s.link, {}});
             out.runs.back().glyphs.push_back(
                 {g.glyph, {pen + g.dx, line.baseline + g.dy}, g.advance, cps[g.cp].byte});
             if (s.link >= 0) {

@@ -53,6 +53,7 @@ struct TextLayout {
         Color color;
         bool syntheticBold = false;
         bool italic = false;
+        bool underline = false;
         int link = -1;
         std::vector<Glyph> glyphs;
     };

@@ -42,6 +42,8 @@ struct UiGlyphRun {
     bool syntheticBold = false;  // no bold face was found; embolden when drawing
     bool italic = false;         // slant when drawing
     std::vector<UiGlyph> glyphs;
+    // Underlines of the run, one per line it is on, as quads in screen pixels.
+    std::vector<std::array<glm::vec2, 4>> underlines;
 };
 
 // One thing to draw, with everything worked out: where, in which colour,

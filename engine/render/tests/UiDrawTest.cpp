@@ -62,6 +62,40 @@ TEST_F(UiDrawTest, GoldenJapaneseTextLine) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiDrawTest, UnderlinedTextDrawsABarUnderItsGlyphs) {
+    // Two texts in one frame, the same but for the underline: the underlined
+    // one has ink in every column of its gap between the words, just below
+    // the baseline, where the plain one has none.
+    Start(256, 128);
+    MakeCamera({0, 0, 0}, {0, 0, 0}, {1, 1, 1, 1});
+    Canvas* canvas = MakeCanvas("Canvas", 0);
+    ASSERT_NE(Font::Default(), nullptr) << "no font installed (fonts-noto-cjk)";
+    auto label = [&](const std::string& name, glm::vec2 at, const std::string& s) {
+        auto* t = Box(name, canvas->GetTransform(), at, {256, 64})->GetGameObject()->AddComponent<Text>();
+        t->SetText(s);
+        t->SetFontSize(24);
+        t->SetAlignment(TextAnchor::MiddleLeft);
+        t->SetColor({0, 0, 0, 1});
+        return t;
+    };
+    label("Plain", {0, 32}, "ab        cd");
+    label("Underlined", {0, -32}, "<u>ab        cd</u>");
+    auto px = DrawFrame();
+    // Columns of the gap: between the first and second words, in both halves.
+    auto inkColumnsInGap = [&](int y0, int y1) {
+        int columns = 0;
+        for (int x = 32; x < 48; ++x) {
+            bool ink = false;
+            for (int y = y0; y < y1; ++y) ink = ink || PixelAt(px, x, y).r < 160;
+            columns += ink;
+        }
+        return columns;
+    };
+    // Rows from the top: the plain text is in the upper half, the underlined one in the lower.
+    EXPECT_EQ(inkColumnsInGap(0, 64), 0);
+    EXPECT_EQ(inkColumnsInGap(64, 128), 16);
+}
+
 TEST_F(UiDrawTest, GoldenNineSlicedSpriteKeepsItsBorders) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, {0, 0, 0, 1});
     // 12 x 12: a 4-pixel yellow frame with red corners around a blue centre.

@@ -127,6 +127,41 @@ TEST_F(DrawListTest, TextGivesGlyphRunsOnScreen) {
     EXPECT_NE(d.glyphRuns[0].glyphs[0].glyphIndex, 0u) << "the font has the character";
 }
 
+TEST_F(DrawListTest, UnderlinesLieUnderTheirGlyphsOnePerLine) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* rt = MakeBox("Label", canvas->GetTransform(), {0, 0}, {130, 400});
+    auto* text = rt->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(40);
+    // Six characters of one em in a box three ems wide: two lines, the
+    // underlined run crossing the break.
+    text->SetText("あ<u>いうえお</u>か");
+    auto lists = UiDrawList::Build();
+    ASSERT_EQ(lists[0].drawables.size(), 1u);
+    const auto& runs = lists[0].drawables[0].glyphRuns;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].underlines.empty());
+    EXPECT_TRUE(runs[2].underlines.empty());
+    const auto& run = runs[1];
+    ASSERT_EQ(run.glyphs.size(), 4u);
+    ASSERT_EQ(run.underlines.size(), 2u) << "one bar for each line the run is on";
+    for (const auto& bar : run.underlines) {
+        Rect r = Rect::MinMax(glm::min(bar[0], bar[2]), glm::max(bar[0], bar[2]));
+        // The bar's line: the glyphs whose baseline lies just above it.
+        float left = 1e9f, right = -1e9f;
+        bool found = false;
+        for (const auto& g : run.glyphs) {
+            if (g.position.y <= r.YMax() || g.position.y > r.YMax() + 20) continue;
+            found = true;
+            left = std::min(left, g.position.x);
+            right = std::max(right, g.position.x);
+        }
+        ASSERT_TRUE(found) << "a bar just below a baseline";
+        EXPECT_NEAR(r.x, left, 0.5f);
+        EXPECT_GT(r.XMax(), right) << "the bar reaches past the last glyph's pen";
+        EXPECT_GE(r.height, 1.0f);
+    }
+}
+
 TEST_F(DrawListTest, MasksClipWhatIsBelowThem) {
     Canvas* canvas = MakeCanvas("Canvas");
     auto* mask = MakeBox("Mask", canvas->GetTransform(), {0, 0}, {200, 200});

@@ -233,6 +233,8 @@ TEST(RichTextTest, TagsAreReadOrLeftAsText) {
     const RichCase cases[] = {
         {"plain", "plain", 1},
         {"a<b>b</b>c", "abc", 3},
+        {"a<u>b</u>c", "abc", 3},
+        {"<u=1>x</u>", "<u=1>x</u>", 1},  // takes no value
         {"<color=#FF000080>red</color>", "red", 1},
         {"<color=red>red</color>", "red", 1},
         {"<size=20>x</size>y", "xy", 2},
@@ -266,6 +268,11 @@ TEST(RichTextTest, TagsAreReadOrLeftAsText) {
     ASSERT_EQ(p.links, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(p.spans[2].style.link, 0);
     EXPECT_EQ(p.spans[3].style.link, 1);
+    auto u = RichText::Parse("<u><link=a>x</link></u>y", base);
+    ASSERT_EQ(u.spans.size(), 2u);
+    EXPECT_TRUE(u.spans[0].style.underline);
+    EXPECT_EQ(u.spans[0].style.link, 0);
+    EXPECT_FALSE(u.spans[1].style.underline);
 }
 
 TEST_F(TextTest, InvalidUtf8DoesNotBreakLayout) {
