@@ -1,8 +1,10 @@
 #include "app/shooting/RegisterShootingComponents.h"
 
 #include "app/shooting/ARCanvas.h"
+#include "app/shooting/ARCharacterVrmDisplay.h"
 #include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/CameraCanvas.h"
+#include "app/shooting/CameraCharacterVrmDisplay.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/CameraMovieShootPreview.h"
 #include "app/shooting/CameraShootPreview.h"
@@ -23,6 +25,8 @@ void RegisterShootingComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<CameraCanvas>("CameraCanvas");
     ComponentRegistry::Register<ARCanvas>("ARCanvas");
+    ComponentRegistry::Register<CameraCharacterVrmDisplay>("CameraCharacterVrmDisplay");
+    ComponentRegistry::Register<ARCharacterVrmDisplay>("ARCharacterVrmDisplay");
     ComponentRegistry::Register<CameraViewCommon>("CameraViewCommon");
     ComponentRegistry::Register<CameraViewShootMenu>("CameraViewShootMenu");
     ComponentRegistry::Register<CameraDrawerMenu>("CameraDrawerMenu");

@@ -68,6 +68,32 @@ float AudioMixer::MasterVolume() const {
 }
 
 void AudioMixer::Mix(float* out, std::size_t frames) {
+    MixVoices(out, frames);
+    std::lock_guard lock(tapMutex_);
+    for (auto& [id, tap] : taps_) {
+        tap.function(std::span<const float>(out, frames * 2), tap.frames);
+        tap.frames += frames;
+    }
+}
+
+AudioMixer::TapId AudioMixer::AddTap(TapFunction tap) {
+    std::lock_guard lock(tapMutex_);
+    const TapId id = nextTapId_++;
+    if (tap) taps_[id] = Tap{std::move(tap), 0};
+    return id;
+}
+
+void AudioMixer::RemoveTap(TapId id) {
+    std::lock_guard lock(tapMutex_);
+    taps_.erase(id);
+}
+
+std::size_t AudioMixer::TapCount() const {
+    std::lock_guard lock(tapMutex_);
+    return taps_.size();
+}
+
+void AudioMixer::MixVoices(float* out, std::size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard lock(mutex_);
     for (auto it = voices_.begin(); it != voices_.end();) {

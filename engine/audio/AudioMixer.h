@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "engine/audio/WavFile.h"
 
@@ -37,10 +39,26 @@ public:
     void SetMasterVolume(float volume);
     float MasterVolume() const;
 
-    // Writes `frames` stereo frames (2 * frames floats) and moves every voice on by them.
+    // Writes `frames` stereo frames (2 * frames floats) and moves every voice on by them, then
+    // hands the block to every tap.
     void Mix(float* out, std::size_t frames);
 
+    // A listener to the mixed output (a recorder, a meter): called with each mixed block,
+    // interleaved stereo at OutputRate() after the master volume and clamping, and with the
+    // number of frames this tap was given before the block (so frameOffset / OutputRate() is the
+    // block's time since the tap was added). Called on the thread that mixes (the audio device's,
+    // or the main thread for the silent device); it must be quick and must not add or remove taps.
+    using TapFunction = std::function<void(std::span<const float> stereo, std::uint64_t frameOffset)>;
+    using TapId = std::uint64_t;
+    // Returns the tap's id (never 0). The tap hears the blocks mixed from now on.
+    TapId AddTap(TapFunction tap);
+    // Once this returns the tap is not called again (a call under way is waited for).
+    void RemoveTap(TapId id);
+    std::size_t TapCount() const;
+
 private:
+    void MixVoices(float* out, std::size_t frames);
+
     struct Voice {
         std::shared_ptr<const WavData> clip;
         double position = 0;  // in frames of the clip
@@ -48,8 +66,18 @@ private:
         bool loop = false;
     };
 
+    struct Tap {
+        TapFunction function;
+        std::uint64_t frames = 0;  // handed to it so far
+    };
+
     int outputRate_;
     mutable std::mutex mutex_;
+    // Separate from the voices' lock: taps run after the voices are released, so a slow tap
+    // never holds up Play or Stop on the main thread.
+    mutable std::mutex tapMutex_;
+    std::map<TapId, Tap> taps_;
+    TapId nextTapId_ = 1;
     std::map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 1;
     float master_ = 1;

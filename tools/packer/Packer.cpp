@@ -91,9 +91,16 @@ std::string NewPassword(const std::string& alphabet) {
     return out;
 }
 
-std::vector<std::uint8_t> BuildBundle(const LabelSpec& desc, const fs::path& root) {
+const fs::path& RootOf(const SourceRoots& roots, const std::string& name, const std::string& label) {
+    const auto it = roots.find(name);
+    if (it == roots.end()) throw PackError(label + ": no source folder named \"" + name + "\"");
+    return it->second;
+}
+
+std::vector<std::uint8_t> BuildBundle(const LabelSpec& desc, const SourceRoots& roots) {
     engine::BundleWriter writer;
     for (const auto& f : desc.files) {
+        const fs::path& root = RootOf(roots, f.root, desc.label);
         std::vector<engine::BundleWriter::SubAsset> subs;
         for (const auto& s : f.subAssets) subs.push_back({s.name, s.type, ReadFile(SourcePath(root, s.source))});
         try {
@@ -109,7 +116,7 @@ std::vector<FileSpec> FilesFromJson(const nlohmann::json& j) {
     std::vector<FileSpec> out;
     for (const auto& f : j.value("files", nlohmann::json::array())) {
         FileSpec desc{f.at("path").get<std::string>(), f.value("type", std::string("bytes")),
-                      f.value("source", f.at("path").get<std::string>()), {}};
+                      f.value("source", f.at("path").get<std::string>()), {}, f.value("root", std::string())};
         for (const auto& s : f.value("subAssets", nlohmann::json::array())) {
             desc.subAssets.push_back({s.at("name").get<std::string>(), s.value("type", std::string("bytes")),
                                       s.at("source").get<std::string>()});
@@ -213,6 +220,10 @@ std::string StorePassword(const std::string& password, const std::string& guid, 
 }
 
 PackResult Pack(const PackageDescription& d, const fs::path& contentRoot, const fs::path& out) {
+    return Pack(d, SourceRoots{{"", contentRoot}}, out);
+}
+
+PackResult Pack(const PackageDescription& d, const SourceRoots& roots, const fs::path& out) {
     const std::string alphabet = d.passCharacter.empty() ? kDefaultAlphabet : d.passCharacter;
     if (alphabet.size() < 16) throw PackError("the password alphabet needs at least 16 characters");
     if (std::set<char>(alphabet.begin(), alphabet.end()).size() != alphabet.size()) {
@@ -272,7 +283,7 @@ PackResult Pack(const PackageDescription& d, const fs::path& contentRoot, const 
             CheckPassword(password, alphabet, l.label);
             if (l.assetPath.find_first_of("\t\n\r") != std::string::npos) throw PackError("asset path of " + l.label + " holds a tab or line break");
             const std::int64_t hash = Tumbra::Encrypter::GetNameHash(l.label);
-            const auto encrypted = Encrypt(BuildBundle(l, contentRoot), password, EncrypterCore::SaltFromHash(hash));
+            const auto encrypted = Encrypt(BuildBundle(l, roots), password, EncrypterCore::SaltFromHash(hash));
             const fs::path file = cache / (d.fileName ? l.label : std::to_string(hash));
             WriteFile(file, encrypted);
             Tumbra::Encrypter::EncrypterAdditionalContentsData line{
@@ -297,7 +308,7 @@ PackResult Pack(const PackageDescription& d, const fs::path& contentRoot, const 
         CheckPassword(password, alphabet, l.label);
         const std::int64_t hash = Tumbra::Encrypter::GetNameHash(l.label);
         const fs::path file = resources / "Android" / std::to_string(hash);
-        WriteFile(file, Encrypt(BuildBundle(l, contentRoot), password, EncrypterCore::SaltFromHash(hash)));
+        WriteFile(file, Encrypt(BuildBundle(l, roots), password, EncrypterCore::SaltFromHash(hash)));
         keyData.reference[l.label] = {l.assetPath, hash};
         passwordMap.map[l.label] = StorePassword(password, result.guid, alphabet);
         result.passwords[l.label] = password;

@@ -21,12 +21,16 @@ public:
 struct FileSpec {
     std::string path;    // the entry path inside the bundle
     std::string type;    // entry type ("text", "bytes", ...)
-    std::string source;  // file under the content folder
+    std::string source;  // file under the source folder
     struct Sub {
         std::string name, type, source;
     };
     std::vector<Sub> subAssets;
+    std::string root;  // the source folder by name ("" : the content folder)
 };
+
+// The folders sources are read from, by name; "" is the content folder.
+using SourceRoots = std::map<std::string, std::filesystem::path>;
 
 struct LabelSpec {
     std::string label;
@@ -77,6 +81,9 @@ struct PackResult {
 // Refuses (PackError) mixed-case labels, labels that cannot be file names,
 // name-hash collisions, and passwords a manifest line cannot carry.
 PackResult Pack(const PackageDescription& description, const std::filesystem::path& contentRoot,
+                const std::filesystem::path& out);
+// The same with sources in several folders: a file's `root` names its folder.
+PackResult Pack(const PackageDescription& description, const SourceRoots& roots,
                 const std::filesystem::path& out);
 
 // The encrypted form of bytes under a password and a salt (the store's cipher).

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/characters/RegisterCharactersComponents.h"
+#include "app/characters/touch/RegisterCharactersTouchComponents.h"
 #include "app/frame/CommonDataProvider.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/home/RegisterHomeComponents.h"
@@ -44,6 +46,8 @@ protected:
         mirova::RegisterFrameComponents();
         mirova::RegisterAppUiComponents();
         mirova::RegisterThumbnailComponents();
+        mirova::RegisterCharactersComponents();
+        mirova::RegisterCharactersTouchComponents();
         mirova::RegisterHomeComponents();
         mirova::RegisterShootingComponents();
         mirova::CommonDataProvider::ResetInstanceForTests();

@@ -7,12 +7,16 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <span>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTap.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/GameObject.h"
@@ -157,6 +161,71 @@ TEST(AudioMixerTest, LoopsResamplesAndClamps) {
     EXPECT_FLOAT_EQ(many[0], 0.2f);
     mixer.SetLoop(mixer.Play(loud, 1.0f, true), false);
     EXPECT_EQ(mixer.PlayingCount(), 2u);
+}
+
+TEST(AudioTapTest, HearsEachMixedBlockAfterVolumeAndClampWithItsOffset) {
+    AudioMixer mixer(48000);
+    auto loud = std::make_shared<const WavData>(Tone(48000, 1, 100, 0.9f));
+    mixer.Play(loud, 1.0f, false);
+    mixer.Play(loud, 1.0f, false);  // 1.8, clamped to 1
+    std::vector<float> heard;
+    std::vector<std::uint64_t> offsets;
+    std::vector<float> out(2 * 10);
+    mixer.Mix(out.data(), 10);  // before the tap: not heard
+    {
+        AudioTap tap(mixer, [&](std::span<const float> block, std::uint64_t offset) {
+            heard.insert(heard.end(), block.begin(), block.end());
+            offsets.push_back(offset);
+        });
+        EXPECT_TRUE(tap.IsActive());
+        mixer.Mix(out.data(), 4);
+        EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 8), heard);
+        mixer.SetMasterVolume(0.5f);
+        mixer.Mix(out.data(), 6);
+        AudioTap moved = std::move(tap);
+        EXPECT_FALSE(tap.IsActive());
+        mixer.Mix(out.data(), 2);
+        EXPECT_EQ(mixer.TapCount(), 1u);
+    }
+    EXPECT_EQ(mixer.TapCount(), 0u);
+    mixer.Mix(out.data(), 5);  // after the tap is gone: not heard
+    EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 4, 10}));
+    ASSERT_EQ(heard.size(), 2u * 12);
+    EXPECT_FLOAT_EQ(heard[0], 1.0f);
+    EXPECT_FLOAT_EQ(heard[2 * 4], 0.9f);  // 0.45 + 0.45 under the master volume
+    EXPECT_FLOAT_EQ(heard[2 * 12 - 1], 0.9f);
+}
+
+TEST(AudioTapTest, RemovingWaitsForACallUnderWayOnTheMixingThread) {
+    AudioMixer mixer(48000);
+    std::atomic<int> calls{0};
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+    AudioTap tap(mixer, [&](std::span<const float>, std::uint64_t) {
+        inside = true;
+        while (!release) std::this_thread::yield();
+        ++calls;
+    });
+    std::thread device([&] {
+        std::vector<float> out(2 * 64);
+        mixer.Mix(out.data(), 64);
+    });
+    while (!inside) std::this_thread::yield();
+    std::atomic<bool> removed{false};
+    std::thread remover([&] {
+        tap.Remove();
+        removed = true;
+    });
+    // The remover cannot finish while the tap runs; once released, the call completes first.
+    EXPECT_FALSE(removed.load());
+    release = true;
+    remover.join();
+    device.join();
+    EXPECT_TRUE(removed.load());
+    EXPECT_EQ(calls.load(), 1);
+    std::vector<float> out(2 * 8);
+    mixer.Mix(out.data(), 8);
+    EXPECT_EQ(calls.load(), 1);
 }
 
 class AudioSourceTest : public ::testing::Test {
