@@ -25,13 +25,15 @@ int main(int argc, char** argv) {
     const bool sampleServer = argc == 6 && std::string(argv[1]) == "--sample-server";
     if (argc != 4 && !sampleServer) {
         std::cerr << "usage: packer <content folder> <package description .json> <output folder>\n"
-                     "       packer --sample-server <layout .json> <content folder> <sample folder> <output folder>\n";
+                     "       packer --sample-server <layout .json> <content folder> <sample folder> <output "
+                     "folder>\n";
         return 2;
     }
     try {
         mirova::packer::PackResult result;
         if (sampleServer) {
-            auto built = mirova::packer::SampleAssetServer::Build(ReadDescription(argv[2]), argv[3], argv[4], argv[5]);
+            auto built =
+                mirova::packer::SampleAssetServer::Build(ReadDescription(argv[2]), argv[3], argv[4], argv[5]);
             for (const auto& w : built.warnings) std::cerr << "packer: warning: " << w << "\n";
             result = std::move(built.pack);
         } else {
