@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ShootingTestFixture.h"
+#include "app/characters/touch/TouchDetector.h"
 #include "app/home/HomeMenuMover.h"
 #include "app/shooting/ARCanvas.h"
 #include "app/shooting/ArUiNavigator.h"
@@ -118,6 +119,20 @@ TEST_F(ShootingCanvasTest, TheARScenesCanvasAddsThePlaneDetectionPanelAndItsEven
     EXPECT_FALSE(Shown(canvas->GetARPlaneDetection()));
     EXPECT_TRUE(Shown(canvas->GetCameraViewCommon()));
     EXPECT_TRUE(Shown(canvas->GetCameraViewShootMenu()));
+}
+
+TEST_F(ShootingCanvasTest, BothScenesLoadWithoutAnyWarning) {
+    // The touch source is resident, placed once at start-up.
+    ASSERT_NE(TouchDetector::Instance(true), nullptr);
+    for (const char* scene : {"Camera", "AR"}) {
+        SCOPED_TRACE(scene);
+        app.Logs().Clear();
+        LoadScene(scene);
+        app.StepFrames(2);
+        for (const auto& e : app.Logs().Entries()) {
+            if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.message;
+        }
+    }
 }
 
 TEST_F(ShootingCanvasTest, EachNavigatorOperationSendsItsOwnEvent) {
