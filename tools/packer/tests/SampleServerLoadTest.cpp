@@ -36,7 +36,9 @@
 #include "app/frame/CommonDataProvider.h"
 #include "app/frame/api/RequestGetCharacterAssets.h"
 #include "app/frame/api/RequestGetCharacters.h"
+#include "engine/anim/AnimResources.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/TimelineAsset.h"
 #include "engine/bundle/AssetTypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -354,6 +356,68 @@ TEST_P(SampleServerLoadTest, BothEventCataloguesSyncEveryPictureFromTheServer) {
         engine::DestroyImmediate(go);
     }
     EXPECT_GE(Requests("/assets/Event/ImageList.json"), 1);
+}
+
+// Every "resource" path inside a JSON document.
+void ResourcePaths(const json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (j.contains("resource") && j["resource"].is_string())
+            out.push_back(j["resource"].get<std::string>());
+        for (const auto& [key, value] : j.items()) ResourcePaths(value, out);
+    } else if (j.is_array()) {
+        for (const auto& value : j) ResourcePaths(value, out);
+    }
+}
+
+// What the app reads as resources rather than from the asset server is in the generated content
+// root: the character template's clips, each performance's template, timeline and clips, and the
+// props its markers name.
+TEST(SampleResourcesTest, ClipsPerformancesAndPropsResolveFromTheGeneratedContent) {
+    engine::testing::HeadlessApp app(1.0 / 60.0, fs::path(MIROVA_CONTENT_DIR));
+    engine::Resources::SetRoot(MIROVA_CONTENT_DIR);
+    engine::Resources::AddRoot(MIROVA_GENERATED_CONTENT_DIR);
+    engine::RegisterAnimResourceLoaders();
+    engine::RegisterVrmResourceLoaders();
+
+    std::vector<std::string> clips;
+    std::ifstream character(fs::path(MIROVA_CONTENT_DIR) / "Common" / "CharacterVrm.json");
+    ResourcePaths(json::parse(character), clips);
+    ASSERT_FALSE(clips.empty());
+    for (const auto& path : clips)
+        EXPECT_NE(engine::Resources::Load<engine::AnimationClip>(path), nullptr) << path;
+
+    const std::vector<std::string> jsonFiles{".json"};
+    std::ifstream assets(fs::path(MIROVA_CONTENT_DIR) / "master" / "characterAssets.json");
+    int performances = 0;
+    const json assetList = json::parse(assets);
+    for (const auto& a : assetList.at("characterAssets")) {
+        if (a.at("category") != 4) continue;
+        ++performances;
+        const std::string path = json::parse(a.at("parameter").get<std::string>()).at("path");
+        SCOPED_TRACE(path);
+        ASSERT_NE(engine::Resources::Load<engine::Template>(path), nullptr);
+        std::ifstream tmplFile(*engine::Resources::Find(path, jsonFiles));
+        std::vector<std::string> timelines;
+        ResourcePaths(json::parse(tmplFile), timelines);
+        ASSERT_EQ(timelines.size(), 1u);
+        auto* timeline = engine::Resources::Load<engine::TimelineAsset>(timelines[0]);
+        ASSERT_NE(timeline, nullptr);
+        // The props its markers show.
+        std::ifstream timelineFile(*engine::Resources::Find(timelines[0], jsonFiles));
+        const std::string text((std::istreambuf_iterator<char>(timelineFile)), {});
+        std::set<std::string> props;
+        for (auto at = text.find("\"PropName\""); at != std::string::npos;
+             at = text.find("\"PropName\"", at + 1)) {
+            const auto open = text.find('"', text.find(':', at) + 1);
+            props.insert(text.substr(open + 1, text.find('"', open + 1) - open - 1));
+        }
+        EXPECT_FALSE(props.empty());
+        for (const auto& prop : props)
+            EXPECT_NE(engine::Resources::Load<engine::Template>("Prefabs/Common/Prop/" + prop), nullptr)
+                << prop;
+    }
+    EXPECT_GE(performances, 1);
+    engine::Resources::ResetRoots();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, SampleServerLoadTest,
