@@ -36,6 +36,8 @@ HomeDataProvider::HomeDataProvider()
         .AddTo(subscriptions);
 }
 
-HomeDataProvider::~HomeDataProvider() { subscriptions.Dispose(); }
+HomeDataProvider::~HomeDataProvider() {
+    subscriptions.Dispose();
+}
 
 }  // namespace mirova

@@ -23,8 +23,9 @@ float HomeMenuMover::Evaluate(Ease ease, float t) {
 }
 
 engine::RectTransform* HomeMenuMover::MyRectTransform() {
-    if (!myRectTransform) myRectTransform = engine::Ref<engine::RectTransform>(
-                              GetGameObject()->GetComponent<engine::RectTransform>());
+    if (!myRectTransform)
+        myRectTransform =
+            engine::Ref<engine::RectTransform>(GetGameObject()->GetComponent<engine::RectTransform>());
     return myRectTransform.Get();
 }
 
@@ -49,9 +50,13 @@ void HomeMenuMover::SetDefaultPosition() {
     SetY(HiddenY());
 }
 
-void HomeMenuMover::MoveInDrawerMenu() { MoveTo(0.0f); }
+void HomeMenuMover::MoveInDrawerMenu() {
+    MoveTo(0.0f);
+}
 
-void HomeMenuMover::MoveOutDrawerMenu() { MoveTo(HiddenY()); }
+void HomeMenuMover::MoveOutDrawerMenu() {
+    MoveTo(HiddenY());
+}
 
 void HomeMenuMover::MoveTo(float y) {
     auto* rect = MyRectTransform();

@@ -5,6 +5,8 @@
 
 namespace mirova {
 
-void RegisterHomeComponents() { engine::ComponentRegistry::Register<HomeMenuMover>("HomeMenuMover"); }
+void RegisterHomeComponents() {
+    engine::ComponentRegistry::Register<HomeMenuMover>("HomeMenuMover");
+}
 
 }  // namespace mirova

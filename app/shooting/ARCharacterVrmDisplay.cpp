@@ -12,7 +12,8 @@ void ARCharacterVrmDisplay::MakeCharacterVrmByDisplayCharacterVrm(
                                                                    displayCharacterVrmAsset);
     engine::Ref<ARCharacterVrmDisplay> self(this);
     CharacterVrm::MakeByDisplayCharacterVrmSelecter(
-        std::move(playerObtainedCharacterAssetForListViews), std::move(displayCharacterVrmAsset), GetTransform(),
+        std::move(playerObtainedCharacterAssetForListViews), std::move(displayCharacterVrmAsset),
+        GetTransform(),
         [self](CharacterVrm* characterVrm) {
             if (auto* display = self.Get()) display->PrepareAfterVrmLoaded(characterVrm);
         },

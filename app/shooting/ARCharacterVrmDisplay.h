@@ -24,7 +24,8 @@ public:
         AssetPtr displayCharacterVrmAsset) override;
     // Loads one given costume; the completion (may be empty) gets the prepared
     // character, failures go to the error action.
-    void MakeCharacterVrmByAsset(AssetPtr asset, LoadCompleteAction loadCompleteAction, ErrorAction errorAction);
+    void MakeCharacterVrmByAsset(AssetPtr asset, LoadCompleteAction loadCompleteAction,
+                                 ErrorAction errorAction);
 
     VrmARMover* GetVrmARMover() const { return vrmARMover.Get(); }
 

@@ -15,6 +15,8 @@ ARDataProvider& ARDataProvider::Instance() {
     return *slot;
 }
 
-void ARDataProvider::Destroy() { Slot().reset(); }
+void ARDataProvider::Destroy() {
+    Slot().reset();
+}
 
 }  // namespace mirova

@@ -11,7 +11,8 @@ void CameraCharacterVrmDisplay::MakeCharacterVrmByDisplayCharacterVrm(
                                                                    displayCharacterVrmAsset);
     engine::Ref<CameraCharacterVrmDisplay> self(this);
     CharacterVrm::MakeByDisplayCharacterVrmSelecter(
-        std::move(playerObtainedCharacterAssetForListViews), std::move(displayCharacterVrmAsset), cameraRotate.Get(),
+        std::move(playerObtainedCharacterAssetForListViews), std::move(displayCharacterVrmAsset),
+        cameraRotate.Get(),
         [self](CharacterVrm* characterVrm) {
             if (auto* display = self.Get()) display->PrepareAfterVrmLoaded(characterVrm);
         },

@@ -15,6 +15,8 @@ CameraDataProvider& CameraDataProvider::Instance() {
     return *slot;
 }
 
-void CameraDataProvider::Destroy() { Slot().reset(); }
+void CameraDataProvider::Destroy() {
+    Slot().reset();
+}
 
 }  // namespace mirova

@@ -38,7 +38,8 @@ bool CameraDrawerMenu::NeedButtonUpdate(const PlayerObtainedCharacterAssetForLis
     return !shown->IsSameAsset(next.get());
 }
 
-void CameraDrawerMenu::PrepareByCharacterAssets(std::shared_ptr<PlayerObtainedCharacterAssetForListViews> models) {
+void CameraDrawerMenu::PrepareByCharacterAssets(
+    std::shared_ptr<PlayerObtainedCharacterAssetForListViews> models) {
     if (!models) {
         engine::Log::Warning("the drawer was given no owned-asset lists; it keeps its lists");
         return;
@@ -64,7 +65,8 @@ void CameraDrawerMenu::DestroyBeforeCharacterAssets(engine::GameObject* content)
     SetSelectedItemNameAndButton(nullptr);
 }
 
-CameraDrawerMenu::ButtonList CameraDrawerMenu::CreateButtons(const List* entries, engine::GameObject* content) {
+CameraDrawerMenu::ButtonList CameraDrawerMenu::CreateButtons(const List* entries,
+                                                             engine::GameObject* content) {
     DestroyBeforeCharacterAssets(content);
     ButtonList made;
     if (!entries) return made;
@@ -149,8 +151,8 @@ void CameraDrawerMenu::ShowByAssetType(const AssetType& kind) {
 void CameraDrawerMenu::SetSelectedItemNameAndButton(const AssetPtr& asset) {
     const Asset& shown = asset ? *asset : EmptyAsset();
     if (auto* label = selectedItemName.Get()) label->SetText(shown.IsEmpty() ? "" : shown.GetDisplayName());
-    for (auto* list : {&faceButtonList, &poseButtonList, &motionButtonList, &specialButtonList,
-                       &backgroundButtonList}) {
+    for (auto* list :
+         {&faceButtonList, &poseButtonList, &motionButtonList, &specialButtonList, &backgroundButtonList}) {
         for (auto& ref : *list)
             if (auto* item = ref.Get()) item->UpdateSelected(shown);
     }
@@ -192,6 +194,8 @@ void CameraDrawerMenu::VisitFields(engine::FieldVisitor& v) {
     v.Field("contentForBackGround", contentForBackGround);
 }
 
-void CameraDrawerMenu::OnDestroy() { vrmSubscriptions.Dispose(); }
+void CameraDrawerMenu::OnDestroy() {
+    vrmSubscriptions.Dispose();
+}
 
 }  // namespace mirova

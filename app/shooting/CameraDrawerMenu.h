@@ -99,7 +99,8 @@ private:
     std::optional<engine::Subject<Entry>> pushCharacterAssetSubject;
     std::shared_ptr<PlayerObtainedCharacterAssetForListViews> characterAssets;
     ButtonList faceButtonList, poseButtonList, motionButtonList, specialButtonList, backgroundButtonList;
-    AssetPtr playingFaceAsset, playingPoseAsset, playingMotionAsset, playingSpecialAsset, playingBackGroundAsset;
+    AssetPtr playingFaceAsset, playingPoseAsset, playingMotionAsset, playingSpecialAsset,
+        playingBackGroundAsset;
     engine::CompositeDisposable vrmSubscriptions;
 };
 

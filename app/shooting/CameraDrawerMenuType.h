@@ -7,16 +7,23 @@ namespace mirova {
 // A drawer tab as a value; compare with IsSame.
 class CameraDrawerMenuType {
 public:
-    static constexpr ECameraDrawerMenuType DEFAULT_SELECTED_CAMERA_DRAWER_MENU_TYPE = ECameraDrawerMenuType::Pose;
+    static constexpr ECameraDrawerMenuType DEFAULT_SELECTED_CAMERA_DRAWER_MENU_TYPE =
+        ECameraDrawerMenuType::Pose;
 
     explicit CameraDrawerMenuType(ECameraDrawerMenuType type) : type(type) {}
 
     static CameraDrawerMenuType InstanceForDefault() {
         return CameraDrawerMenuType(DEFAULT_SELECTED_CAMERA_DRAWER_MENU_TYPE);
     }
-    static CameraDrawerMenuType InstanceForFacial() { return CameraDrawerMenuType(ECameraDrawerMenuType::Facial); }
-    static CameraDrawerMenuType InstanceForPose() { return CameraDrawerMenuType(ECameraDrawerMenuType::Pose); }
-    static CameraDrawerMenuType InstanceForMotion() { return CameraDrawerMenuType(ECameraDrawerMenuType::Motion); }
+    static CameraDrawerMenuType InstanceForFacial() {
+        return CameraDrawerMenuType(ECameraDrawerMenuType::Facial);
+    }
+    static CameraDrawerMenuType InstanceForPose() {
+        return CameraDrawerMenuType(ECameraDrawerMenuType::Pose);
+    }
+    static CameraDrawerMenuType InstanceForMotion() {
+        return CameraDrawerMenuType(ECameraDrawerMenuType::Motion);
+    }
     static CameraDrawerMenuType InstanceForSpecial() {
         return CameraDrawerMenuType(ECameraDrawerMenuType::Special);
     }

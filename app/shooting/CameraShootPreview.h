@@ -4,7 +4,8 @@
 
 namespace mirova {
 
-// The photo preview panel. Its picture, buttons and states come with the capture; the canvas only hands it out.
+// The photo preview panel. Its picture, buttons and states come with the capture; the canvas only hands it
+// out.
 class CameraShootPreview : public engine::Component {};
 
 }  // namespace mirova

@@ -20,7 +20,9 @@ public:
 
     const engine::Subject<bool>& OnToHomeButtonChanged() { return pushToHomeButtonSubject.Get(); }
     const engine::Subject<bool>& OnToArButtonChanged() { return pushToArButtonSubject.Get(); }
-    const engine::Subject<bool>& OnSelectCharacterButtonChanged() { return pushSelectCharacterButtonSubject.Get(); }
+    const engine::Subject<bool>& OnSelectCharacterButtonChanged() {
+        return pushSelectCharacterButtonSubject.Get();
+    }
     const engine::Subject<bool>& OnResetButtonChanged() { return pushResetButtonSubject.Get(); }
 
     void PushToHomeButton() { pushToHomeButtonSubject.Push(); }

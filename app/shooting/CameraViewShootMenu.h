@@ -20,10 +20,14 @@ public:
     engine::Ref<engine::Button> movieRecordingButton;
 
     const engine::Subject<bool>& OnResetButtonChanged() { return pushResetButtonSubject.Get(); }
-    const engine::Subject<bool>& OnSwitchShootTypeButtonChanged() { return pushSwitchShootTypeButtonSubject.Get(); }
+    const engine::Subject<bool>& OnSwitchShootTypeButtonChanged() {
+        return pushSwitchShootTypeButtonSubject.Get();
+    }
     const engine::Subject<bool>& OnShootButtonChanged() { return pushShootButtonSubject.Get(); }
     const engine::Subject<bool>& OnMovieShootButtonChanged() { return pushMovieShootButtonSubject.Get(); }
-    const engine::Subject<bool>& OnMovieRecordingButtonChanged() { return pushMovieRecordingButtonSubject.Get(); }
+    const engine::Subject<bool>& OnMovieRecordingButtonChanged() {
+        return pushMovieRecordingButtonSubject.Get();
+    }
 
     void PushResetButton() { pushResetButtonSubject.Push(); }
     void PushSwitchShootTypeButton() { pushSwitchShootTypeButtonSubject.Push(); }

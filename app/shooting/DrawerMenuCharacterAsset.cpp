@@ -22,7 +22,8 @@ namespace {
 // A thumbnail an item loaded for itself is released unless someone still
 // shows it: the cache keeps it for another caller, or another item was handed
 // the same texture by a shared load.
-void ReleaseIfUnused(engine::Texture* texture, const std::string& name, const DrawerMenuCharacterAsset* except) {
+void ReleaseIfUnused(engine::Texture* texture, const std::string& name,
+                     const DrawerMenuCharacterAsset* except) {
     if (!texture || !texture->Alive()) return;
     if (auto* container = ThumbnailContainer::Instance(false)) {
         engine::Texture* cached = nullptr;
@@ -46,8 +47,8 @@ engine::Task<> ReleaseOrphanLater(engine::Ref<engine::Texture> texture, std::str
 
 }  // namespace
 
-DrawerMenuCharacterAsset* DrawerMenuCharacterAsset::Create(const PlayerObtainedCharacterAssetForListView& entry,
-                                                           engine::Transform* parent) {
+DrawerMenuCharacterAsset* DrawerMenuCharacterAsset::Create(
+    const PlayerObtainedCharacterAssetForListView& entry, engine::Transform* parent) {
     auto* tmpl = engine::Resources::Load<engine::Template>(TEMPLATE_PATH);
     if (!tmpl) {
         engine::Log::Error("the drawer item template \"{}\" is missing", TEMPLATE_PATH);
@@ -98,7 +99,8 @@ void DrawerMenuCharacterAsset::Prepare() {
 void DrawerMenuCharacterAsset::CreateThumbnailSprite(engine::Texture* texture) {
     auto* image = thumbnail.Get();
     if (!image || !texture || !texture->Alive()) return;
-    engine::Rect whole{0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    engine::Rect whole{0.0f, 0.0f, static_cast<float>(texture->Width()),
+                       static_cast<float>(texture->Height())};
     auto* sprite = engine::Sprite::Create(texture, whole, glm::vec2(0.0f, 0.0f));
     if (!sprite) return;
     if (auto* old = madeSprite.Get()) engine::Destroy(old);
@@ -139,14 +141,16 @@ void DrawerMenuCharacterAsset::Destroy() {
     if (OwnsThumbnail()) {
         auto* image = thumbnail.Get();
         auto* sprite = image ? image->GetSprite() : nullptr;
-        if (sprite) ReleaseIfUnused(sprite->GetTexture(), characterAsset.GetAsset()->GetThumbnailAssetName(), this);
+        if (sprite)
+            ReleaseIfUnused(sprite->GetTexture(), characterAsset.GetAsset()->GetThumbnailAssetName(), this);
     }
     // The sprite is the item's own in either case.
     if (auto* sprite = madeSprite.Get()) engine::Destroy(sprite);
     engine::Destroy(GetGameObject());
 }
 
-const engine::Subject<PlayerObtainedCharacterAssetForListView>& DrawerMenuCharacterAsset::OnCharacterAssetChanged() {
+const engine::Subject<PlayerObtainedCharacterAssetForListView>&
+DrawerMenuCharacterAsset::OnCharacterAssetChanged() {
     if (!pushCharacterAssetSubject) pushCharacterAssetSubject.emplace();
     return *pushCharacterAssetSubject;
 }

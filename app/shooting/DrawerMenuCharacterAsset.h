@@ -66,7 +66,8 @@ public:
 private:
     bool OwnsThumbnail() const;
 
-    PlayerObtainedCharacterAssetForListView characterAsset = PlayerObtainedCharacterAssetForListView::InstanceEmpty();
+    PlayerObtainedCharacterAssetForListView characterAsset =
+        PlayerObtainedCharacterAssetForListView::InstanceEmpty();
     std::optional<engine::Subject<PlayerObtainedCharacterAssetForListView>> pushCharacterAssetSubject;
     bool isSelected = false;
     engine::Ref<engine::Object> madeSprite;

@@ -17,7 +17,8 @@ namespace mirova {
 void PlaneOcclusionSwitcher::Start() {
     auto* manager = arPlaneManager.Get();
     if (!manager) {
-        engine::Log::Warning("PlaneOcclusionSwitcher on \"{}\" has no plane manager", GetGameObject()->HierarchyPath());
+        engine::Log::Warning("PlaneOcclusionSwitcher on \"{}\" has no plane manager",
+                             GetGameObject()->HierarchyPath());
         return;
     }
     engine::Material* material = manager->PlaneMaterial();

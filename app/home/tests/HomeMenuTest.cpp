@@ -39,8 +39,8 @@ TEST(HomeMenuTypeTest, FactoriesAndPredicatesAgreeOnEveryKind) {
         const auto& t = c.type;
         SCOPED_TRACE(static_cast<int>(c.value));
         EXPECT_EQ(t.ToEnum(), c.value);
-        const int truths = t.IsHome() + t.IsCharacter() + t.IsVideo() + t.IsShop() + t.IsMenu() + t.IsArScene() +
-                           t.IsCameraScene();
+        const int truths = t.IsHome() + t.IsCharacter() + t.IsVideo() + t.IsShop() + t.IsMenu() +
+                           t.IsArScene() + t.IsCameraScene();
         EXPECT_EQ(truths, 1);
         EXPECT_EQ(t.IsHome(), c.value == EHomeMenuType::Home);
         EXPECT_EQ(t.IsCharacter(), c.value == EHomeMenuType::Character);
@@ -50,8 +50,8 @@ TEST(HomeMenuTypeTest, FactoriesAndPredicatesAgreeOnEveryKind) {
         EXPECT_EQ(t.IsArScene(), c.value == EHomeMenuType::ArScene);
         EXPECT_EQ(t.IsCameraScene(), c.value == EHomeMenuType::CameraScene);
         EXPECT_TRUE(t.IsSame(HomeMenuType(c.value)));
-        EXPECT_FALSE(t.IsSame(HomeMenuType(c.value == EHomeMenuType::Shop ? EHomeMenuType::Menu
-                                                                          : EHomeMenuType::Shop)));
+        EXPECT_FALSE(t.IsSame(
+            HomeMenuType(c.value == EHomeMenuType::Shop ? EHomeMenuType::Menu : EHomeMenuType::Shop)));
     }
     EXPECT_EQ(static_cast<int>(EHomeMenuType::CameraScene), 6);
     EXPECT_EQ(static_cast<int>(EHomeMenuType::ArScene), 5);
@@ -93,7 +93,8 @@ TEST_F(HomeDataProviderTest, StoringTheSameKindAgainStillNotifies) {
     p.SetHomeMenuType(a);
     p.SetHomeMenuType(b);
     sub.Dispose();
-    EXPECT_EQ(seen, (std::vector<EHomeMenuType>{EHomeMenuType::Home, EHomeMenuType::Menu, EHomeMenuType::Menu}));
+    EXPECT_EQ(seen,
+              (std::vector<EHomeMenuType>{EHomeMenuType::Home, EHomeMenuType::Menu, EHomeMenuType::Menu}));
     // The second store of the same kind leaves that kind as the previous one.
     EXPECT_TRUE(p.PreviousHomeMenuType().IsMenu());
 }
@@ -138,7 +139,8 @@ TEST_F(HomeMenuMoverTest, MovingInAndOutEasesOverHalfASecond) {
         ys.push_back(panel->AnchoredPosition().y);
     }
     // 0.1 s frames: out-quart after 0.1, 0.2, ... 0.5 s of 0.5.
-    const float expected[] = {-300.0f * 0.4096f, -300.0f * 0.1296f, -300.0f * 0.0256f, -300.0f * 0.0016f, 0.0f};
+    const float expected[] = {-300.0f * 0.4096f, -300.0f * 0.1296f, -300.0f * 0.0256f, -300.0f * 0.0016f,
+                              0.0f};
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(ys[static_cast<size_t>(i)], expected[i], 0.01f) << i;
     EXPECT_FALSE(mover->IsMoving());
     EXPECT_FLOAT_EQ(panel->AnchoredPosition().x, 12.0f);

@@ -19,8 +19,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/ui/RegisterUi.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/uinav/UiNavigationData.h"
 
 using namespace mirova;
@@ -57,8 +57,8 @@ protected:
         app->StepFrames(1);
         return dynamic_cast<Display*>(CharacterVrmDisplayBase::Instance(false));
     }
-    static PlayerObtainedCharacterAssetForListView Entry(const PlayerObtainedCharacterAssetForListViews& owned,
-                                                         const AssetType& kind, int itemId) {
+    static PlayerObtainedCharacterAssetForListView Entry(
+        const PlayerObtainedCharacterAssetForListViews& owned, const AssetType& kind, int itemId) {
         const auto& list = kind.IsPose() ? owned.GetPoseAssets() : owned.GetFacialAssets();
         for (const auto& e : list)
             if (e.GetAsset()->GetItemId() == itemId) return e;

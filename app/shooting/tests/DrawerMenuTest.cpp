@@ -42,7 +42,9 @@ protected:
         ShootingTest::SetUp();
         engine::Preferences::Open(temp.Path() / "prefs.sqlite");
         records = ReadMaster("characterAssets.json").at("characterAssets").get<std::vector<Record>>();
-        characters = ReadMaster("characters.json").at("characters").get<std::vector<RequestGetCharacters::CharacterData>>();
+        characters = ReadMaster("characters.json")
+                         .at("characters")
+                         .get<std::vector<RequestGetCharacters::CharacterData>>();
         int width = 10;
         for (const auto& r : records) WriteThumbnail(r.thumbnail, ++width);
         WriteThumbnail("thumbnail_facial_79999", 99);
@@ -54,10 +56,9 @@ protected:
         server->Start();
         http = std::make_unique<engine::net::HttpClient>();
         ThumbnailContainer::client = http.get();
-        CommonDataProvider::Instance().SetProvisioning(Provisioning(ProvisioningType::Develop,
-                                                                    server->BaseUrl() + "/api",
-                                                                    server->BaseUrl() + "/assets",
-                                                                    server->BaseUrl() + "/form"));
+        CommonDataProvider::Instance().SetProvisioning(
+            Provisioning(ProvisioningType::Develop, server->BaseUrl() + "/api", server->BaseUrl() + "/assets",
+                         server->BaseUrl() + "/form"));
         LoadScene("Camera");
         canvas = CameraCanvas::Instance(false);
         ASSERT_NE(canvas, nullptr);
@@ -103,14 +104,16 @@ protected:
 
     std::vector<int> ItemIds(const AssetType& kind) const {
         std::vector<int> out;
-        for (const auto& item : drawer->GetButtonList(kind)) out.push_back(item->GetCharacterAsset().GetAsset()->GetItemId());
+        for (const auto& item : drawer->GetButtonList(kind))
+            out.push_back(item->GetCharacterAsset().GetAsset()->GetItemId());
         return out;
     }
     std::vector<int> Marked() const {
         std::vector<int> out;
         for (const auto& kind : Kinds())
             for (const auto& item : drawer->GetButtonList(kind))
-                if (item && item->IsSelected()) out.push_back(item->GetCharacterAsset().GetAsset()->GetItemId());
+                if (item && item->IsSelected())
+                    out.push_back(item->GetCharacterAsset().GetAsset()->GetItemId());
         return out;
     }
     static std::vector<AssetType> Kinds() {
@@ -153,8 +156,8 @@ protected:
     }
     // Plain playing values standing for the character's players.
     void FollowPlayers() {
-        drawer->SubscribePlayingAssets({[this] { return face; }, [this] { return pose; }, [this] { return motion; },
-                                        [this] { return special; }},
+        drawer->SubscribePlayingAssets({[this] { return face; }, [this] { return pose; },
+                                        [this] { return motion; }, [this] { return special; }},
                                        nullptr);
     }
     std::string Label() const { return drawer->selectedItemName->GetText(); }
@@ -248,12 +251,19 @@ TEST_F(DrawerMenuTest, OnlyTheDrawersOwnThumbnailsGoWithTheirItems) {
 
 TEST(DrawerMenuCharacterAssetTest, CommonThumbnailsAreTheNamesWithPoseMotionOrTheBuiltInBackgroundWord) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"thumbnail_pose_20001", true},    {"thumbnail_motion_30001", true}, {"thumb_mirova_bg_01", true},
-        {"pose", true},                    {"thumbnail_Pose_1", false},      {"thumbnail_MOTION_1", false},
-        {"thumbnail_facial_70001", false}, {"thumbnail_background_40004", false}, {"mirova_BG", false},
+        {"thumbnail_pose_20001", true},
+        {"thumbnail_motion_30001", true},
+        {"thumb_mirova_bg_01", true},
+        {"pose", true},
+        {"thumbnail_Pose_1", false},
+        {"thumbnail_MOTION_1", false},
+        {"thumbnail_facial_70001", false},
+        {"thumbnail_background_40004", false},
+        {"mirova_BG", false},
         {"", false},
     };
-    for (const auto& [name, common] : cases) EXPECT_EQ(DrawerMenuCharacterAsset::IsCommonAsset(name), common) << name;
+    for (const auto& [name, common] : cases)
+        EXPECT_EQ(DrawerMenuCharacterAsset::IsCommonAsset(name), common) << name;
 }
 
 TEST_F(DrawerMenuTest, ThePlayingPoseIsMarkedNamedAndIgnoredWhenPressed) {
@@ -298,8 +308,9 @@ TEST_F(DrawerMenuTest, TabPressesSwitchListsAndMarkWhatPlaysInTheListShown) {
     // What the idle listener does with a tab press.
     auto sub = tabs->OnDrawerTabButtonChanged().Subscribe([&](const CameraDrawerMenuType& t) {
         tabsPressed.push_back(static_cast<int>(t.ToEnum()));
-        const AssetType kinds[] = {AssetType::InstanceFacial(), AssetType::InstancePose(), AssetType::InstanceMotion(),
-                                   AssetType::InstanceSpecial(), AssetType::InstanceBackGround()};
+        const AssetType kinds[] = {AssetType::InstanceFacial(), AssetType::InstancePose(),
+                                   AssetType::InstanceMotion(), AssetType::InstanceSpecial(),
+                                   AssetType::InstanceBackGround()};
         drawer->ShowByAssetType(kinds[static_cast<int>(t.ToEnum())]);
     });
     pose = AssetWithId(AssetType::InstancePose(), 2001);
@@ -360,9 +371,10 @@ TEST_F(DrawerMenuTest, ALaterSubscriptionEndsTheEarlierOne) {
     FollowPlayers();
     drawer->ShowByAssetType(AssetType::InstancePose());
     AssetPtr other = Asset::InstanceEmpty();
-    drawer->SubscribePlayingAssets({[] { return Asset::InstanceEmpty(); }, [&other] { return other; },
-                                    [] { return Asset::InstanceEmpty(); }, [] { return Asset::InstanceEmpty(); }},
-                                   nullptr);
+    drawer->SubscribePlayingAssets(
+        {[] { return Asset::InstanceEmpty(); }, [&other] { return other; },
+         [] { return Asset::InstanceEmpty(); }, [] { return Asset::InstanceEmpty(); }},
+        nullptr);
     pose = AssetWithId(AssetType::InstancePose(), 2001);  // the first set is no longer followed
     app.StepFrames(2);
     EXPECT_TRUE(Marked().empty());
@@ -372,9 +384,10 @@ TEST_F(DrawerMenuTest, ALaterSubscriptionEndsTheEarlierOne) {
 
     // Observations bound to an owner end with it.
     auto* owner = engine::GameObject::Create("Players");
-    drawer->SubscribePlayingAssets({[] { return Asset::InstanceEmpty(); }, [&other] { return other; },
-                                    [] { return Asset::InstanceEmpty(); }, [] { return Asset::InstanceEmpty(); }},
-                                   owner);
+    drawer->SubscribePlayingAssets(
+        {[] { return Asset::InstanceEmpty(); }, [&other] { return other; },
+         [] { return Asset::InstanceEmpty(); }, [] { return Asset::InstanceEmpty(); }},
+        owner);
     app.StepFrames(1);
     engine::DestroyImmediate(owner);
     other = AssetWithId(AssetType::InstancePose(), 2002);
@@ -443,9 +456,12 @@ TEST(CameraDrawerMenuTypeTest, ValuesFactoriesAndSetters) {
         void (CameraDrawerMenuType::*set)();
     };
     const std::vector<Case> cases = {
-        {CameraDrawerMenuType::InstanceForFacial(), 0, &CameraDrawerMenuType::IsFacial, &CameraDrawerMenuType::SetToFacial},
-        {CameraDrawerMenuType::InstanceForPose(), 1, &CameraDrawerMenuType::IsPose, &CameraDrawerMenuType::SetToPose},
-        {CameraDrawerMenuType::InstanceForMotion(), 2, &CameraDrawerMenuType::IsMotion, &CameraDrawerMenuType::SetToMotion},
+        {CameraDrawerMenuType::InstanceForFacial(), 0, &CameraDrawerMenuType::IsFacial,
+         &CameraDrawerMenuType::SetToFacial},
+        {CameraDrawerMenuType::InstanceForPose(), 1, &CameraDrawerMenuType::IsPose,
+         &CameraDrawerMenuType::SetToPose},
+        {CameraDrawerMenuType::InstanceForMotion(), 2, &CameraDrawerMenuType::IsMotion,
+         &CameraDrawerMenuType::SetToMotion},
         {CameraDrawerMenuType::InstanceForSpecial(), 3, &CameraDrawerMenuType::IsSpecial,
          &CameraDrawerMenuType::SetToSpecial},
         {CameraDrawerMenuType::InstanceForBackGround(), 4, &CameraDrawerMenuType::IsBackGround,

@@ -48,8 +48,8 @@ protected:
         cameraObject->AddComponent<engine::ar::ARCameraManager>();
         occlusion = cameraObject->AddComponent<engine::ar::AROcclusionManager>();
         origin->AddComponent<engine::ar::ARSession>();
-        occluding = engine::Shader::Create("Test/PlaneOcclusion", {}, {}, engine::Shader::StandardVertexSource(),
-                                           "void main() {}");
+        occluding = engine::Shader::Create("Test/PlaneOcclusion", {}, {},
+                                           engine::Shader::StandardVertexSource(), "void main() {}");
         nothing = engine::Shader::Create("Test/PlaneNothing", {}, {}, engine::Shader::StandardVertexSource(),
                                          "void main() {}");
     }
@@ -84,7 +84,8 @@ TEST_F(OcclusionSwitchTest, OneSwitchChangesEveryPlanePresentAndFuture) {
     }
     switcher->SwitchPlaneOcclusion(true);
     for (auto* plane : planes->Trackables())
-        EXPECT_EQ(plane->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetShader(), occluding);
+        EXPECT_EQ(plane->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetShader(),
+                  occluding);
 
     // A plane found later draws with the same material.
     ASSERT_TRUE(app.RunUntil([&] { return planes->TrackableCount() == 4; }, 120));

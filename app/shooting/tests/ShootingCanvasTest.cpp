@@ -138,9 +138,9 @@ TEST_F(ShootingCanvasTest, BothScenesLoadWithoutAnyWarning) {
 TEST_F(ShootingCanvasTest, EachNavigatorOperationSendsItsOwnEvent) {
     auto sub = engine::UiNavigator::Current().OnEventSent().Subscribe(
         [this](const std::string& e) { sent.push_back(e); });
-    const std::vector<std::string> shared = {"OpenDrawerMenu",   "ToMain",          "SelectCharacterMenu",
-                                             "SelectCostumeMenu", "ShootPreview",   "MovieShootPreview",
-                                             "ChangedVideoRecording", "PhotoSaved", "MovieSaved"};
+    const std::vector<std::string> shared = {"OpenDrawerMenu",        "ToMain",       "SelectCharacterMenu",
+                                             "SelectCostumeMenu",     "ShootPreview", "MovieShootPreview",
+                                             "ChangedVideoRecording", "PhotoSaved",   "MovieSaved"};
     auto runAll = [](ICameraUiNavigator& n) {
         n.GotoOpenedDrawerMenu();
         n.GotoMain();
@@ -183,35 +183,51 @@ TEST_F(ShootingCanvasTest, TheButtonViewsPublishTouchesOnlyOnceTheirStreamsAreRe
         std::function<const engine::Subject<bool>&()> stream;
     };
     std::vector<Case> cases = {
-        {"home", common->toHomeButton.Get(), [&]() -> const auto& { return common->OnToHomeButtonChanged(); }},
-        {"ar", common->toArButton.Get(), [&]() -> const auto& { return common->OnToArButtonChanged(); }},
-        {"character", common->selectCharacterButton.Get(),
-         [&]() -> const auto& { return common->OnSelectCharacterButtonChanged(); }},
-        {"common reset", common->resetButton.Get(), [&]() -> const auto& { return common->OnResetButtonChanged(); }},
-        {"menu reset", shoot->resetButton.Get(), [&]() -> const auto& { return shoot->OnResetButtonChanged(); }},
-        {"switch", shoot->switchShootTypeButton.Get(),
-         [&]() -> const auto& { return shoot->OnSwitchShootTypeButtonChanged(); }},
-        {"movie", shoot->movieShootButton.Get(), [&]() -> const auto& { return shoot->OnMovieShootButtonChanged(); }},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tap(c.button);  // nobody has read the stream: dropped
-        std::vector<bool> got;
-        auto sub = c.stream().Subscribe([&](const bool& v) { got.push_back(v); });
-        EXPECT_TRUE(got.empty());
-        Tap(c.button);
-        Tap(c.button);
-        EXPECT_EQ(got, (std::vector<bool>{true, true}));
-        sub.Dispose();
-    }
-    // The recording button takes the movie button's place while a movie is recorded.
-    shoot->movieShootButton->GetGameObject()->SetActive(false);
-    shoot->movieRecordingButton->GetGameObject()->SetActive(true);
-    std::vector<bool> recording;
-    auto sub = shoot->OnMovieRecordingButtonChanged().Subscribe([&](const bool& v) { recording.push_back(v); });
-    Tap(shoot->movieRecordingButton.Get());
-    EXPECT_EQ(recording, std::vector<bool>{true});
+        {"home", common->toHomeButton.Get(), [&]() -> const auto& {return common->OnToHomeButtonChanged();
+}
+}  // namespace
+, {"ar", common->toArButton.Get(), [&]() -> const auto& {return common->OnToArButtonChanged();
+}
+}
+, {"character",
+   common->selectCharacterButton.Get(), [&]() -> const auto& {return common->OnSelectCharacterButtonChanged();
+}
+}
+, {"common reset", common->resetButton.Get(), [&]() -> const auto& {return common->OnResetButtonChanged();
+}
+}
+, {"menu reset", shoot->resetButton.Get(), [&]() -> const auto& {return shoot->OnResetButtonChanged();
+}
+}
+, {"switch",
+   shoot->switchShootTypeButton.Get(), [&]() -> const auto& {return shoot->OnSwitchShootTypeButtonChanged();
+}
+}
+, {"movie", shoot->movieShootButton.Get(), [&]() -> const auto& {return shoot->OnMovieShootButtonChanged();
+}
+}
+,
+}
+;
+for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tap(c.button);  // nobody has read the stream: dropped
+    std::vector<bool> got;
+    auto sub = c.stream().Subscribe([&](const bool& v) { got.push_back(v); });
+    EXPECT_TRUE(got.empty());
+    Tap(c.button);
+    Tap(c.button);
+    EXPECT_EQ(got, (std::vector<bool>{true, true}));
     sub.Dispose();
+}
+// The recording button takes the movie button's place while a movie is recorded.
+shoot->movieShootButton->GetGameObject()->SetActive(false);
+shoot->movieRecordingButton->GetGameObject()->SetActive(true);
+std::vector<bool> recording;
+auto sub = shoot->OnMovieRecordingButtonChanged().Subscribe([&](const bool& v) { recording.push_back(v); });
+Tap(shoot->movieRecordingButton.Get());
+EXPECT_EQ(recording, std::vector<bool>{true});
+sub.Dispose();
 }
 
 TEST_F(ShootingCanvasTest, ThePhotoButtonPublishesOnlyAfterASubscription) {
@@ -272,7 +288,8 @@ TEST_F(ShootingCanvasTest, DestroyCameraStaticStartsTheCameraDataAfreshAndMovesO
     EXPECT_EQ(data.photoPath, nullptr);
     EXPECT_FALSE(data.movieGenerator);
     data.CameraDrawerMenuType.SetToMotion();
-    data.SelectedCharacterAsset = PlayerObtainedCharacterAssetForListView::InstanceByAsset(Asset::InstanceEmpty());
+    data.SelectedCharacterAsset =
+        PlayerObtainedCharacterAssetForListView::InstanceByAsset(Asset::InstanceEmpty());
 
     auto* go = engine::GameObject::Create("CameraFSM");
     auto* machine = go->AddComponent<engine::StateMachine>();

@@ -56,7 +56,8 @@ protected:
         engine::Screen::SetSize(1080, 1920);
     }
     void TearDown() override {
-        if (auto* c = mirova::ThumbnailContainer::Instance(false)) engine::DestroyImmediate(c->GetGameObject());
+        if (auto* c = mirova::ThumbnailContainer::Instance(false))
+            engine::DestroyImmediate(c->GetGameObject());
         mirova::CameraDataProvider::Destroy();
         mirova::ARDataProvider::Destroy();
         mirova::CommonDataProvider::ResetInstanceForTests();
