@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/ui/ViewWithCloseButton.h"
+
+namespace mirova {
+
+// A close-button panel whose contents are scene data.
+class HomeViewDeleteCache : public ViewWithCloseButton {};
+
+}  // namespace mirova
