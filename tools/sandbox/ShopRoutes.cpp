@@ -75,7 +75,9 @@ std::optional<std::int64_t> ProductId(const httplib::Request& req) {
 
 void ShopRoutes::Install(httplib::Server& server, const std::string& database, const std::filesystem::path& dataDir,
                          const Wrapper& wrap, const Authenticator& authenticate) {
-    auto store = std::make_shared<ShopStore>(database);
+    // A file of its own beside the users' database: the user store's connection does not wait for a
+    // lock, so a shop transaction on the same file would make its reads fail meanwhile.
+    auto store = std::make_shared<ShopStore>(database == ":memory:" ? database : database + "-shop");
 
     server.Get("/api/storeItemList", wrap([store, dataDir, authenticate](const httplib::Request& req,
                                                                         httplib::Response& res) {

@@ -18,7 +18,7 @@ namespace sandbox {
 //   GET  /api/storeItemList      the currency packs, the costumes (owned ones marked) and the wallet
 //   POST /api/material/exchange  multipart "products_id": spends currency on one costume
 // The catalogue is DATA/shop.json, read on each request; each user's wallet and costumes are kept in
-// SQLite (ShopStore). See docs/sandbox.md.
+// SQLite (ShopStore), in the database file's sibling "<db>-shop". See docs/sandbox.md.
 class ShopRoutes {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
