@@ -64,7 +64,10 @@ void ShowHomeShop::OnStateBegin() {
 
 // --- HomeShopEventListener ------------------------------------------------------------------
 
-void HomeShopEventListener::OnStateAwake() {
+void HomeShopEventListener::OnStateBegin() {
+    // The first entry comes after the manager's first lists (the graph waits for them): the screen
+    // is filled then, and the subscriptions made once for the whole scene.
+    if (disposables) return;
     disposables.emplace();
     auto* view = FindHomeViewShop();
     if (!view) {

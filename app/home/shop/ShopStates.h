@@ -55,7 +55,7 @@ public:
     void OnStateBegin() override;
 };
 
-// Fills the shop screen once the graph starts and listens to it for the whole
+// Fills the shop screen on its first entry and listens to it for the whole
 // scene: a confirmed exchange hands the costume's id on and follows
 // costumeBuyConfirmed; the legal notice button shows its text.
 class HomeShopEventListener : public engine::State {
@@ -66,7 +66,7 @@ public:
     engine::StateLink costumeBuyConfirmed{this, "costumeBuyConfirmed"};
     engine::OutputSlot<std::string> boughtId{this, "boughtId"};
 
-    void OnStateAwake() override;
+    void OnStateBegin() override;
     void OnStateUpdate() override { pending.Retry(*this); }
     void OnStateEnd() override { pending.Clear(); }
 
