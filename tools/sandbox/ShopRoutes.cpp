@@ -46,11 +46,13 @@ Catalogue ReadCatalogue(const std::filesystem::path& dataDir) {
     const json j = json::parse(text.str());
     if (j.contains("store_item_list")) c.packs = j.at("store_item_list");
     if (j.contains("item_list")) c.costumes = j.at("item_list");
-    if (!c.packs.is_array() || !c.costumes.is_array()) throw std::runtime_error("shop.json lists must be arrays");
+    if (!c.packs.is_array() || !c.costumes.is_array())
+        throw std::runtime_error("shop.json lists must be arrays");
     if (j.contains("initial_wallet")) {
         c.initial.paid = j["initial_wallet"].value("paid", std::int64_t{0});
         c.initial.free = j["initial_wallet"].value("free", std::int64_t{0});
-        if (c.initial.paid < 0 || c.initial.free < 0) throw std::runtime_error("shop.json wallet is negative");
+        if (c.initial.paid < 0 || c.initial.free < 0)
+            throw std::runtime_error("shop.json wallet is negative");
     }
     return c;
 }
@@ -73,62 +75,63 @@ std::optional<std::int64_t> ProductId(const httplib::Request& req) {
 
 }  // namespace
 
-void ShopRoutes::Install(httplib::Server& server, const std::string& database, const std::filesystem::path& dataDir,
-                         const Wrapper& wrap, const Authenticator& authenticate) {
+void ShopRoutes::Install(httplib::Server& server, const std::string& database,
+                         const std::filesystem::path& dataDir, const Wrapper& wrap,
+                         const Authenticator& authenticate) {
     // A file of its own beside the users' database: the user store's connection does not wait for a
     // lock, so a shop transaction on the same file would make its reads fail meanwhile.
     auto store = std::make_shared<ShopStore>(database == ":memory:" ? database : database + "-shop");
 
-    server.Get("/api/storeItemList", wrap([store, dataDir, authenticate](const httplib::Request& req,
-                                                                        httplib::Response& res) {
-        const auto user = authenticate(req, res);
-        if (!user) return;
-        const Catalogue c = ReadCatalogue(dataDir);
-        const auto wallet = store->WalletOf(*user, c.initial);
-        const auto owned = store->Owned(*user);
-        json costumes = json::array();
-        for (json item : c.costumes) {
-            item["purchased"] = owned.count(item.value("products_id", std::int64_t{-1})) > 0;
-            costumes.push_back(std::move(item));
-        }
-        Reply(res, 200,
-              {{"message", "ok"},
-               {"store_item_list", c.packs},
-               {"item_list", costumes},
-               {"user_wallet", {{"paid", wallet.paid}, {"free", wallet.free}}}});
-    }));
+    server.Get("/api/storeItemList",
+               wrap([store, dataDir, authenticate](const httplib::Request& req, httplib::Response& res) {
+                   const auto user = authenticate(req, res);
+                   if (!user) return;
+                   const Catalogue c = ReadCatalogue(dataDir);
+                   const auto wallet = store->WalletOf(*user, c.initial);
+                   const auto owned = store->Owned(*user);
+                   json costumes = json::array();
+                   for (json item : c.costumes) {
+                       item["purchased"] = owned.count(item.value("products_id", std::int64_t{-1})) > 0;
+                       costumes.push_back(std::move(item));
+                   }
+                   Reply(res, 200,
+                         {{"message", "ok"},
+                          {"store_item_list", c.packs},
+                          {"item_list", costumes},
+                          {"user_wallet", {{"paid", wallet.paid}, {"free", wallet.free}}}});
+               }));
 
-    server.Post("/api/material/exchange", wrap([store, dataDir, authenticate](const httplib::Request& req,
-                                                                            httplib::Response& res) {
-        const auto user = authenticate(req, res);
-        if (!user) return;
-        const auto productId = ProductId(req);
-        if (!productId) return Message(res, 400, "products_id must be a number");
-        const Catalogue c = ReadCatalogue(dataDir);
-        const json* item = nullptr;
-        for (const auto& entry : c.costumes) {
-            if (entry.value("products_id", std::int64_t{-1}) == *productId) {
-                item = &entry;
-                break;
-            }
-        }
-        if (!item) return Message(res, 404, "no such product");
-        const std::int64_t price = item->value("price", std::int64_t{0});
-        ShopStore::Wallet after;
-        switch (store->Exchange(*user, *productId, price, c.initial, after)) {
-            case ShopStore::Outcome::AlreadyOwned:
-                return Message(res, 409, "the costume is already owned");
-            case ShopStore::Outcome::ShortBalance:
-                return Message(res, 416, "too little currency");
-            case ShopStore::Outcome::Exchanged:
-                break;
-        }
-        // The wallet goes back as decimal text, the way the API sends it.
-        Reply(res, 200,
-              {{"message", "ok"},
-               {"current_paid", std::to_string(after.paid)},
-               {"current_free", std::to_string(after.free)}});
-    }));
+    server.Post("/api/material/exchange",
+                wrap([store, dataDir, authenticate](const httplib::Request& req, httplib::Response& res) {
+                    const auto user = authenticate(req, res);
+                    if (!user) return;
+                    const auto productId = ProductId(req);
+                    if (!productId) return Message(res, 400, "products_id must be a number");
+                    const Catalogue c = ReadCatalogue(dataDir);
+                    const json* item = nullptr;
+                    for (const auto& entry : c.costumes) {
+                        if (entry.value("products_id", std::int64_t{-1}) == *productId) {
+                            item = &entry;
+                            break;
+                        }
+                    }
+                    if (!item) return Message(res, 404, "no such product");
+                    const std::int64_t price = item->value("price", std::int64_t{0});
+                    ShopStore::Wallet after;
+                    switch (store->Exchange(*user, *productId, price, c.initial, after)) {
+                        case ShopStore::Outcome::AlreadyOwned:
+                            return Message(res, 409, "the costume is already owned");
+                        case ShopStore::Outcome::ShortBalance:
+                            return Message(res, 416, "too little currency");
+                        case ShopStore::Outcome::Exchanged:
+                            break;
+                    }
+                    // The wallet goes back as decimal text, the way the API sends it.
+                    Reply(res, 200,
+                          {{"message", "ok"},
+                           {"current_paid", std::to_string(after.paid)},
+                           {"current_free", std::to_string(after.free)}});
+                }));
 }
 
 }  // namespace sandbox

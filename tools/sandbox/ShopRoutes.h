@@ -24,13 +24,15 @@ public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
     using Wrapper = std::function<Handler(Handler)>;
     // The caller's user row; nullopt once it has answered the refusal itself.
-    using Authenticator = std::function<std::optional<std::int64_t>(const httplib::Request&, httplib::Response&)>;
+    using Authenticator =
+        std::function<std::optional<std::int64_t>(const httplib::Request&, httplib::Response&)>;
 
     static constexpr std::uintmax_t kMaxCatalogueSize = 4 * 1024 * 1024;
 
     // Adds the routes to `server`; they keep what they need alive themselves.
-    static void Install(httplib::Server& server, const std::string& database, const std::filesystem::path& dataDir,
-                        const Wrapper& wrap, const Authenticator& authenticate);
+    static void Install(httplib::Server& server, const std::string& database,
+                        const std::filesystem::path& dataDir, const Wrapper& wrap,
+                        const Authenticator& authenticate);
 };
 
 }  // namespace sandbox

@@ -31,11 +31,13 @@ EventBannerUI::BannerData::BannerData(int id, std::string bannerUrl, const std::
     // The cache is made by the screens that show thumbnails before the shop; the strip never makes it.
     auto* cache = ThumbnailContainer::Instance(false);
     if (!cache) {
-        engine::Log::Error("event banner: no thumbnail cache for \"{}\"; the banner stays empty", this->bannerUrl);
+        engine::Log::Error("event banner: no thumbnail cache for \"{}\"; the banner stays empty",
+                           this->bannerUrl);
         return;
     }
     auto subject = cache->GetEventTexture(this->bannerUrl, false, false);
-    disposer = subject.Subscribe([this](const engine::Ref<engine::Texture>& texture) { TakeTexture(texture.Get()); });
+    disposer = subject.Subscribe(
+        [this](const engine::Ref<engine::Texture>& texture) { TakeTexture(texture.Get()); });
     // A picture handed over at once (already cached by another caller) ended the wait already.
     if (ready_ && disposer) {
         disposer->Dispose();
@@ -50,7 +52,8 @@ EventBannerUI::BannerData::~BannerData() {
 void EventBannerUI::BannerData::TakeTexture(engine::Texture* texture) {
     if (!texture || ready_ || disposed_) return;
     auto* sprite = engine::Sprite::Create(
-        texture, engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        texture,
+        engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
         glm::vec2(0, 0));
     if (!sprite) return;
     texture_ = engine::Ref<engine::Texture>(texture);
@@ -237,9 +240,7 @@ engine::Task<> EventBannerUI::SetUp(engine::CancellationToken ct) {
 }
 
 engine::Task<> EventBannerUI::updateBanner(engine::CancellationToken ct) {
-    std::function<bool()> bothReady = [this] {
-        return currentBannerIsReady() && IsReady(nextBanner());
-    };
+    std::function<bool()> bothReady = [this] { return currentBannerIsReady() && IsReady(nextBanner()); };
     while (!ct.IsCancellationRequested()) {
         co_await engine::WaitUntil(bothReady, ct);
         applyBannerImage();
@@ -314,7 +315,8 @@ void EventBannerUI::DoPull(float normalDeltaX) {
     pullBanner(std::abs(normalDeltaX) < _swipeThreshold, normalDeltaX, _swipeDuration, lifetime).Forget();
 }
 
-engine::Task<> EventBannerUI::pullBanner(bool reverse, float pos, float duration, engine::CancellationToken ct) {
+engine::Task<> EventBannerUI::pullBanner(bool reverse, float pos, float duration,
+                                         engine::CancellationToken ct) {
     slideSyncFlag = true;
     glm::vec2 from = AnchoredOf(_BannerImage);
     glm::vec2 to = pos > 0 ? AnchoredOf(_BannerNextImage) : AnchoredOf(_BannerPrevImage);

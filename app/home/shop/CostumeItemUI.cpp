@@ -25,8 +25,8 @@ void CostumeItemUI::VisitFields(engine::FieldVisitor& v) {
 }
 
 void CostumeItemUI::Initialize(const std::string& itemName, const std::string& desc,
-                               const std::string& thumbnailAssetName, const std::string& priceText, bool isBought,
-                               std::function<void()> OnPurchase, bool isResources) {
+                               const std::string& thumbnailAssetName, const std::string& priceText,
+                               bool isBought, std::function<void()> OnPurchase, bool isResources) {
     if (auto* t = shopItemName.Get()) t->SetText(itemName);
     if (auto* t = description.Get()) t->SetText(desc.substr(0, desc.find('\n')));
     if (auto* t = price.Get()) t->SetText(priceText);
@@ -35,7 +35,8 @@ void CostumeItemUI::Initialize(const std::string& itemName, const std::string& d
         engine::Log::Error("thumbnailAssetName is null : {}", itemName);
     } else if (auto* cache = ThumbnailContainer::Instance(true)) {
         cache->GetThumbnailTexture(thumbnailAssetName, true, isResources)
-            .Subscribe([this](const engine::Ref<engine::Texture>& texture) { SetThumbnailTexture(texture.Get()); })
+            .Subscribe(
+                [this](const engine::Ref<engine::Texture>& texture) { SetThumbnailTexture(texture.Get()); })
             .AddTo(this);
     }
 
@@ -53,7 +54,8 @@ void CostumeItemUI::Initialize(const std::string& itemName, const std::string& d
 
 void CostumeItemUI::SetPurchaseStatus(bool isBought) {
     IsBought = isBought;
-    if (auto* image = purchaseButtonImage.Get()) image->SetSprite(isBought ? boughtSprite.Get() : purchaseSprite.Get());
+    if (auto* image = purchaseButtonImage.Get())
+        image->SetSprite(isBought ? boughtSprite.Get() : purchaseSprite.Get());
     if (auto* button = purchaseButton.Get()) button->SetInteractable(!isBought);
     greyed_ = isBought;
     if (auto* base = dialogBase.Get()) base->SetColor(isBought ? BOUGHT_TINT : engine::Color::White());
@@ -62,7 +64,8 @@ void CostumeItemUI::SetPurchaseStatus(bool isBought) {
 void CostumeItemUI::SetThumbnailTexture(engine::Texture* texture) {
     if (!texture) return;
     auto* sprite = engine::Sprite::Create(
-        texture, engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        texture,
+        engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
         glm::vec2(0, 0));
     if (!sprite) return;
     if (auto* old = madeSprite_.Get()) engine::Destroy(old);

@@ -37,8 +37,9 @@ public:
     engine::Ref<engine::Sprite> boughtSprite;
     bool IsBought = false;
 
-    void Initialize(const std::string& itemName, const std::string& description, const std::string& thumbnailAssetName,
-                    const std::string& price, bool isBought, std::function<void()> OnPurchase, bool isResources);
+    void Initialize(const std::string& itemName, const std::string& description,
+                    const std::string& thumbnailAssetName, const std::string& price, bool isBought,
+                    std::function<void()> OnPurchase, bool isResources);
     void SetPurchaseStatus(bool isBought);
     // An empty texture is ignored; otherwise the picture is shown and announced.
     void SetThumbnailTexture(engine::Texture* texture);
@@ -46,7 +47,9 @@ public:
 
     // The picture shown now, and each new one.
     engine::Sprite* CurrentSprite() const;
-    const engine::Subject<engine::Sprite*>& OnChangeThumbnailSprite() const { return onChangeThumbnailSpriteSubject; }
+    const engine::Subject<engine::Sprite*>& OnChangeThumbnailSprite() const {
+        return onChangeThumbnailSpriteSubject;
+    }
     bool IsGreyed() const { return greyed_; }
 
     void VisitFields(engine::FieldVisitor& v) override;

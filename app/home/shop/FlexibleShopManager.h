@@ -11,8 +11,12 @@ namespace engine {
 // A fixed ShopManager in a graph file ("{}") is a holder with a new manager of its own.
 template <>
 struct FieldCodec<mirova::ShopManager> {
-    static void Read(const nlohmann::json&, mirova::ShopManager& v, FieldVisitor&) { v = mirova::ShopManager{}; }
-    static nlohmann::json Write(const mirova::ShopManager&, FieldVisitor&) { return nlohmann::json::object(); }
+    static void Read(const nlohmann::json&, mirova::ShopManager& v, FieldVisitor&) {
+        v = mirova::ShopManager{};
+    }
+    static nlohmann::json Write(const mirova::ShopManager&, FieldVisitor&) {
+        return nlohmann::json::object();
+    }
 };
 }  // namespace engine
 

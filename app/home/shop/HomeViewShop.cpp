@@ -69,12 +69,14 @@ engine::RectTransform* HomeViewShop::ContentOf(engine::GameObject* list) {
 }
 
 engine::RectTransform* HomeViewShop::materialScrollContent() {
-    if (!_materialScrollContent) _materialScrollContent = engine::Ref<engine::RectTransform>(ContentOf(materialScrollList.Get()));
+    if (!_materialScrollContent)
+        _materialScrollContent = engine::Ref<engine::RectTransform>(ContentOf(materialScrollList.Get()));
     return _materialScrollContent.Get();
 }
 
 engine::RectTransform* HomeViewShop::shopScrollContent() {
-    if (!_shopScrollContent) _shopScrollContent = engine::Ref<engine::RectTransform>(ContentOf(shopScrollList.Get()));
+    if (!_shopScrollContent)
+        _shopScrollContent = engine::Ref<engine::RectTransform>(ContentOf(shopScrollList.Get()));
     return _shopScrollContent.Get();
 }
 
@@ -103,7 +105,9 @@ void HomeViewShop::InitializeButtons(std::shared_ptr<ShopItemManager> manager) {
     if (!isInit && shopItemManager) {
         isInit = true;
         if (auto* toggle = materialShopToggle.Get()) {
-            toggle->OnToggleTypeChanged().Subscribe([this](const ToggleType&) { UpdateListVisibility(); }).AddTo(this);
+            toggle->OnToggleTypeChanged()
+                .Subscribe([this](const ToggleType&) { UpdateListVisibility(); })
+                .AddTo(this);
         }
         // The bindings follow the manager given first, for as long as the panel lives.
         shopItemManager->OnWalletUpdateSubject
@@ -112,7 +116,9 @@ void HomeViewShop::InitializeButtons(std::shared_ptr<ShopItemManager> manager) {
         ShowWallet(shopItemManager->wallet().total());
         UpdateListVisibility();
         if (auto* banner = eventBannerUI.Get()) {
-            banner->OnClickBanner().Subscribe([this](const std::string& url) { openWebViewDialog(url); }).AddTo(this);
+            banner->OnClickBanner()
+                .Subscribe([this](const std::string& url) { openWebViewDialog(url); })
+                .AddTo(this);
         }
     }
     initializeShopMaterialItems();
@@ -140,8 +146,9 @@ void HomeViewShop::initializeShopItems() {
     }
     std::vector<const ExchangeItem*> sorted;
     for (const auto& item : shopItemManager->shopItems) sorted.push_back(&item);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ExchangeItem* a, const ExchangeItem* b) { return a->startTime() > b->startTime(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ExchangeItem* a, const ExchangeItem* b) {
+        return a->startTime() > b->startTime();
+    });
     auto* tmpl = costumeItemUITemplate.Get();
     if (!tmpl) {
         engine::Log::Error("HomeViewShop: no costume cell template");
@@ -159,8 +166,8 @@ void HomeViewShop::initializeShopItems() {
                 ExchangeItem copy = *item;
                 action = [this, copy, cellRef] { ShowCostumeConfirm(copy, cellRef); };
             }
-            cell->Initialize(item->name, item->description, item->thumbnail_asset_name, std::to_string(item->price),
-                             owned, std::move(action), false);
+            cell->Initialize(item->name, item->description, item->thumbnail_asset_name,
+                             std::to_string(item->price), owned, std::move(action), false);
             // The server sends each id once; should one come twice, the first cell keeps the id.
             if (!owned) costumeItemUiDictionary.try_emplace(item->products_id, cellRef);
         }
@@ -183,8 +190,9 @@ void HomeViewShop::initializeShopMaterialItems() {
         info.priority = pack.priority;
         entries.push_back(std::move(info));
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const MaterialItemViewInfo& a, const MaterialItemViewInfo& b) { return a.priority > b.priority; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const MaterialItemViewInfo& a, const MaterialItemViewInfo& b) { return a.priority > b.priority; });
     auto* tmpl = materialItemUITemplate.Get();
     if (!tmpl) {
         engine::Log::Error("HomeViewShop: no pack cell template");
@@ -241,7 +249,8 @@ void HomeViewShop::ShowCostumeConfirm(const ExchangeItem& item, engine::Ref<Cost
         content->SetPrice(item.price);
     };
     modal->Show(ModalScreenDialogueData::InstanceForGeneralTemplateDialogueData(
-        CONFIRM_TITLE, costumeDialogContentTemplate, DialogueButtonData::InstanceForGeneralDialogueButton("やめる"),
+        CONFIRM_TITLE, costumeDialogContentTemplate,
+        DialogueButtonData::InstanceForGeneralDialogueButton("やめる"),
         DialogueButtonData::InstanceForPrimaryDialogueButton("購入"), construct, 3.0f));
     // "やめる" only closes, which the panel does itself.
     if (auto* confirm = modal->GetDialogButton2()) {
@@ -277,8 +286,8 @@ void HomeViewShop::openWebViewDialog(const std::string& openUrl) {
         view->Show();
     };
     modal->Show(ModalScreenDialogueData::InstanceForGeneralTemplateDialogueData(
-        EVENT_TITLE, webViewDialogContentTemplate, DialogueButtonData::InstanceForGeneralDialogueButton("閉じる"),
-        std::nullopt, construct, 3.0f));
+        EVENT_TITLE, webViewDialogContentTemplate,
+        DialogueButtonData::InstanceForGeneralDialogueButton("閉じる"), std::nullopt, construct, 3.0f));
     if (auto* close = modal->GetDialogButton1()) {
         close->OnButtonPushed()
             .Subscribe([webView, banner](const bool&) {

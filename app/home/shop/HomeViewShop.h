@@ -64,7 +64,9 @@ public:
     engine::RectTransform* materialScrollContent();
     engine::RectTransform* shopScrollContent();
     // The cells of the costumes not yet owned, by products_id.
-    const std::map<int, engine::Ref<CostumeItemUI>>& CostumeItemUiDictionary() const { return costumeItemUiDictionary; }
+    const std::map<int, engine::Ref<CostumeItemUI>>& CostumeItemUiDictionary() const {
+        return costumeItemUiDictionary;
+    }
     const std::shared_ptr<ShopItemManager>& GetShopItemManager() const { return shopItemManager; }
 
     void VisitFields(engine::FieldVisitor& v) override;

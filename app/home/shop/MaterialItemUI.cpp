@@ -23,8 +23,9 @@ void MaterialItemUI::VisitFields(engine::FieldVisitor& v) {
     v.Field("boughtSprite", boughtSprite);
 }
 
-void MaterialItemUI::Initialize(const std::string& name, const std::string& desc, const std::string& priceText, int,
-                                std::function<void()> OnPurchase, const std::string& thumbnailAssetName) {
+void MaterialItemUI::Initialize(const std::string& name, const std::string& desc,
+                                const std::string& priceText, int, std::function<void()> OnPurchase,
+                                const std::string& thumbnailAssetName) {
     if (auto* t = Name.Get(); t && !name.empty()) t->SetText(name);
     if (auto* t = Desc.Get()) t->SetText(desc);
     if (auto* t = price.Get()) t->SetText(priceText);
@@ -33,7 +34,9 @@ void MaterialItemUI::Initialize(const std::string& name, const std::string& desc
         thumbnailName_ = thumbnailAssetName;
         if (auto* cache = ThumbnailContainer::Instance(true)) {
             cache->GetThumbnailTexture(thumbnailAssetName, false, false)
-                .Subscribe([this](const engine::Ref<engine::Texture>& texture) { SetThumbnailTexture(texture.Get()); })
+                .Subscribe([this](const engine::Ref<engine::Texture>& texture) {
+                    SetThumbnailTexture(texture.Get());
+                })
                 .AddTo(this);
         }
     }
@@ -52,13 +55,15 @@ void MaterialItemUI::Initialize(const std::string& name, const std::string& desc
 }
 
 void MaterialItemUI::SetPurchaseStatus(bool isBought) {
-    if (auto* image = purchaseButtonImage.Get()) image->SetSprite(isBought ? boughtSprite.Get() : purchaseSprite.Get());
+    if (auto* image = purchaseButtonImage.Get())
+        image->SetSprite(isBought ? boughtSprite.Get() : purchaseSprite.Get());
 }
 
 void MaterialItemUI::SetThumbnailTexture(engine::Texture* texture) {
     if (!texture) return;
     auto* sprite = engine::Sprite::Create(
-        texture, engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        texture,
+        engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
         glm::vec2(0, 0));
     if (!sprite) return;
     if (auto* old = ownSprite_.Get()) engine::Destroy(old);

@@ -39,7 +39,9 @@ public:
     void Display(bool flag);
 
     engine::Sprite* currentSprite() const { return _currentSprite.Get(); }
-    const engine::Subject<engine::Sprite*>& OnChangeCurrentSprite() const { return onChangeCurrentSpriteSubject; }
+    const engine::Subject<engine::Sprite*>& OnChangeCurrentSprite() const {
+        return onChangeCurrentSpriteSubject;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void OnDestroy() override;

@@ -15,11 +15,16 @@ class MaterialItemViewInfo {
 public:
     MaterialItemViewInfo() = default;
     MaterialItemViewInfo(std::string name, std::string desc, int materialCount, int bonusCount)
-        : srcName(name), name(std::move(name)), desc(std::move(desc)), materialCount(materialCount),
+        : srcName(name),
+          name(std::move(name)),
+          desc(std::move(desc)),
+          materialCount(materialCount),
           bonusCount(bonusCount) {}
 
     // "+N個ボーナス", or empty without a bonus.
-    std::string bonusText() const { return bonusCount > 0 ? "+" + std::to_string(bonusCount) + "個ボーナス" : ""; }
+    std::string bonusText() const {
+        return bonusCount > 0 ? "+" + std::to_string(bonusCount) + "個ボーナス" : "";
+    }
 
     std::string srcName;
     std::string name;

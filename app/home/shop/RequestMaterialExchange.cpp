@@ -28,7 +28,8 @@ int RequestMaterialExchange::ReadInt(const nlohmann::json& object, const char* k
     const auto& v = object[key];
     if (v.is_number_integer()) {
         const auto n = v.get<std::int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) throw ApiReply::Error(std::string("\"") + key + "\" is out of range");
+        if (n < INT32_MIN || n > INT32_MAX)
+            throw ApiReply::Error(std::string("\"") + key + "\" is out of range");
         return static_cast<int>(n);
     }
     if (v.is_string()) {

@@ -18,8 +18,8 @@ void RequestShopInfoList::Response(long, const std::optional<std::string>& text)
     const auto body = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (!body.is_object()) {
         // The client logs this text; the body itself stays out of the log, like every reply body.
-        throw ApiReply::Error("Json Parse Error.\n<<ReceiveText>>\n(" + std::to_string(text ? text->size() : 0) +
-                              " bytes)");
+        throw ApiReply::Error("Json Parse Error.\n<<ReceiveText>>\n(" +
+                              std::to_string(text ? text->size() : 0) + " bytes)");
     }
     for (const char* key : {"store_item_list", "item_list"}) {
         if (!body.contains(key) || !body[key].is_array()) {

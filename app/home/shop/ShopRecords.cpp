@@ -50,7 +50,8 @@ std::optional<std::chrono::system_clock::time_point> ExchangeItem::ParseTime(con
     tm.tm_hour = m[4].matched ? std::stoi(m[4]) : 0;
     tm.tm_min = m[5].matched ? std::stoi(m[5]) : 0;
     tm.tm_sec = m[6].matched ? std::stoi(m[6]) : 0;
-    if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60) {
+    if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+        tm.tm_sec > 60) {
         return std::nullopt;
     }
     long offset = 0;

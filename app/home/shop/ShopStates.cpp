@@ -92,9 +92,10 @@ void HomeShopEventListener::ShowTokusyou() {
     if (!canvas || !canvas->GetInformationScrollDialogue()) return;
     SpecifiedCommercialTransactionLaw law;
     const std::string text = law.GetTextAsset() ? law.GetTextAsset()->Text() : std::string();
-    canvas->GetInformationScrollDialogue()->Show(InformationScrollDialogueData::InstanceForGeneralOneButtonDialogueData(
-        TOKUSYOU_TITLE, "<size=10>" + text + "</size>", DialogueButtonData::InstanceForGeneralDialogueButton("確認"),
-        engine::TextAnchor::UpperLeft));
+    canvas->GetInformationScrollDialogue()->Show(
+        InformationScrollDialogueData::InstanceForGeneralOneButtonDialogueData(
+            TOKUSYOU_TITLE, "<size=10>" + text + "</size>",
+            DialogueButtonData::InstanceForGeneralDialogueButton("確認"), engine::TextAnchor::UpperLeft));
 }
 
 // --- CostumeBuyConfirmed --------------------------------------------------------------------

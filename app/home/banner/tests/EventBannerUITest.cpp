@@ -41,8 +41,8 @@ void WritePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4), 120);
     const auto bytes = engine::PngCodec::Encode(width, height, 4, pixels);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The strip's template on a screen-sized canvas, its pictures served by the sandbox on
@@ -56,7 +56,8 @@ protected:
                  fs::copy_options::recursive);
         fs::copy(fs::path(MIROVA_CONTENT_DIR) / "Config", content / "Config", fs::copy_options::recursive);
         tree = temp.Path() / "server";
-        for (int i = 0; i < 4; ++i) WritePng(tree / "Event" / ("event-banner0" + std::to_string(i) + ".png"), 10 + i, 4);
+        for (int i = 0; i < 4; ++i)
+            WritePng(tree / "Event" / ("event-banner0" + std::to_string(i) + ".png"), 10 + i, 4);
 
         app = std::make_unique<engine::testing::HeadlessApp>(kFrame, content);
         engine::RegisterUiComponents();
@@ -73,9 +74,8 @@ protected:
         http = std::make_unique<engine::net::HttpClient>();
         ThumbnailContainer::client = http.get();
         CommonDataProvider::ResetInstanceForTests();
-        CommonDataProvider::Instance().SetProvisioning(Provisioning(ProvisioningType::Develop,
-                                                                    server->BaseUrl() + "/api",
-                                                                    server->BaseUrl() + "/assets", ""));
+        CommonDataProvider::Instance().SetProvisioning(Provisioning(
+            ProvisioningType::Develop, server->BaseUrl() + "/api", server->BaseUrl() + "/assets", ""));
         ASSERT_NE(ThumbnailContainer::Instance(true), nullptr);
 
         auto* canvasObject = engine::GameObject::Create("Canvas");
@@ -126,7 +126,10 @@ protected:
     void StepSeconds(double seconds) { app->StepFrames(static_cast<int>(std::lround(seconds / kFrame))); }
 
     engine::Image* Image(const char* name) const {
-        return strip->GetTransform()->Find(std::string("SwipeRoot/") + name)->GetGameObject()->GetComponent<engine::Image>();
+        return strip->GetTransform()
+            ->Find(std::string("SwipeRoot/") + name)
+            ->GetGameObject()
+            ->GetComponent<engine::Image>();
     }
     // Which banner an image shows, by its picture's width; -1 for none.
     int Shown(const char* name) const {
@@ -134,8 +137,12 @@ protected:
         return sprite ? sprite->GetTexture()->Width() - 10 : -1;
     }
     float RootX() const {
-        return strip->GetTransform()->Find("SwipeRoot")->GetGameObject()->GetComponent<engine::RectTransform>()
-            ->AnchoredPosition().x;
+        return strip->GetTransform()
+            ->Find("SwipeRoot")
+            ->GetGameObject()
+            ->GetComponent<engine::RectTransform>()
+            ->AnchoredPosition()
+            .x;
     }
     glm::vec2 Centre() const {
         engine::Canvas::ForceUpdateCanvases();
@@ -227,7 +234,7 @@ TEST_F(EventBannerUITest, DragsThroughThePointerRouting) {
         int endIndex;
     };
     const Case cases[] = {
-        {"a short drag to the left springs back", 0, -80, 0},     // 0.074 of the width
+        {"a short drag to the left springs back", 0, -80, 0},  // 0.074 of the width
         {"a short drag to the right springs back", 2, 80, 2},
         {"a drag of exactly the threshold changes", 0, -108, 1},  // 0.1
         {"a long drag to the left brings the next one", 1, -300, 2},

@@ -89,13 +89,15 @@ TEST_F(ShopDataTest, TheListingStoresThreeListsAndTheirMapsFirstEntryWinning) {
     EXPECT_EQ(manager->GetExchangeItem(999).products_id, 0) << "an unknown id gives an empty item";
     EXPECT_TRUE(manager->GetExchangeItem(999).name.empty());
     EXPECT_EQ(StoreItemAttribute::Parse(manager->storeItems[1].attributes).name, "大パック");
-    EXPECT_EQ(StoreItemAttribute::Parse(manager->storeItems[2].attributes).name, "") << "unreadable attributes";
+    EXPECT_EQ(StoreItemAttribute::Parse(manager->storeItems[2].attributes).name, "")
+        << "unreadable attributes";
     for (auto& c : manager->shopItems) EXPECT_FALSE(c.purchased);
 
     // Sent anonymously: the device has no registered login.
     const auto requests = sandbox->Requests();
-    const auto it = std::find_if(requests.begin(), requests.end(),
-                                 [](const sandbox::ReceivedRequest& r) { return r.path == "/api/storeItemList"; });
+    const auto it = std::find_if(requests.begin(), requests.end(), [](const sandbox::ReceivedRequest& r) {
+        return r.path == "/api/storeItemList";
+    });
     ASSERT_NE(it, requests.end());
     EXPECT_EQ(it->method, "GET");
     EXPECT_EQ(it->headers.at("x-mirova-login-id"), MirovaWebApi::AnonymousUserId());
@@ -110,8 +112,9 @@ TEST_F(ShopDataTest, ASuccessfulExchangeEmitsTheWalletBeforeTheOutcomeAndTheCost
     EXPECT_EQ(manager->wallet().free, 0);
     EXPECT_EQ(manager->wallet().paid, 50);
     const auto sent = sandbox->Requests();
-    const auto it = std::find_if(sent.begin(), sent.end(),
-                                 [](const sandbox::ReceivedRequest& r) { return r.path == "/api/material/exchange"; });
+    const auto it = std::find_if(sent.begin(), sent.end(), [](const sandbox::ReceivedRequest& r) {
+        return r.path == "/api/material/exchange";
+    });
     ASSERT_NE(it, sent.end());
     EXPECT_EQ(it->method, "POST");
     EXPECT_EQ(it->form.at("products_id"), "12");
@@ -141,8 +144,10 @@ TEST_F(ShopDataTest, RefusedAndFailedExchangesNeverChangeTheWallet) {
         {"a costume already owned", 11, [] {}, 409},
         {"a product the server does not have", 77, [] {}, 404},
         {"a server failure", 12, [&] { Fault("material/exchange", 500); }, 500},
-        {"no whole answer", 12, [&] { Fault("material/exchange", 200, R"({"current_paid":"1","current_free":"1"})", true); }, 0},
-        {"a success reply without the wallet", 12, [&] { Fault("material/exchange", 200, R"({"message":"ok"})"); },
+        {"no whole answer", 12,
+         [&] { Fault("material/exchange", 200, R"({"current_paid":"1","current_free":"1"})", true); }, 0},
+        {"a success reply without the wallet", 12,
+         [&] { Fault("material/exchange", 200, R"({"message":"ok"})"); },
          RequestMaterialExchange::UNREADABLE_REPLY},
         {"a success reply with a wallet that is no number", 12,
          [&] { Fault("material/exchange", 200, R"({"current_paid":"12x","current_free":"0"})"); },
@@ -198,7 +203,8 @@ TEST_F(ShopDataTest, AFailedOrUnreadableListingKeepsWhatWasStored) {
         {"a server failure", 500, ""},
         {"a body that is no JSON object", 200, "[1, 2]"},
         {"a reply without the wallet", 200, R"({"store_item_list": [], "item_list": []})"},
-        {"a reply without the costumes", 200, R"({"store_item_list": [], "user_wallet": {"paid": 0, "free": 0}})"},
+        {"a reply without the costumes", 200,
+         R"({"store_item_list": [], "user_wallet": {"paid": 0, "free": 0}})"},
         {"a costume of the wrong shape", 200,
          R"({"store_item_list": [], "item_list": [{"products_id": "x"}], "user_wallet": {"paid": 0, "free": 0}})"},
     };
@@ -258,7 +264,8 @@ TEST(ShopRecordsTest, ContextsAndTimes) {
         const auto t = ExchangeItem::ParseTime(c.text);
         ASSERT_EQ(t.has_value(), c.readable);
         if (t) {
-            EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(t->time_since_epoch()).count(), c.seconds);
+            EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(t->time_since_epoch()).count(),
+                      c.seconds);
         }
     }
 }

@@ -37,8 +37,8 @@ inline void WritePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4), 90);
     const auto bytes = engine::PngCodec::Encode(width, height, 4, pixels);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The catalogue most tests use: two packs sharing a key, costumes A (owned once bought),
@@ -74,19 +74,23 @@ protected:
     void SetUp() override {
         content = temp.Path() / "content";
         fs::create_directories(content);
-        fs::copy(fs::path(MIROVA_SOURCE_CONTENT_DIR) / "Config", content / "Config", fs::copy_options::recursive);
+        fs::copy(fs::path(MIROVA_SOURCE_CONTENT_DIR) / "Config", content / "Config",
+                 fs::copy_options::recursive);
         PrepareContent(content);
         data = temp.Path() / "data";
         tree = temp.Path() / "server";
         fs::create_directories(data);
         WriteCatalogue(DefaultCatalogue());
-        for (const char* name : {"costume_a", "costume_b", "costume_c", "pack_small", "pack_large", "pack_mid"}) {
+        for (const char* name :
+             {"costume_a", "costume_b", "costume_c", "pack_small", "pack_large", "pack_mid"}) {
             WritePng(tree / "Thumbnail" / (std::string(name) + ".png"), 8, 8);
         }
-        for (int i = 0; i < 4; ++i) WritePng(tree / "Event" / ("event-banner0" + std::to_string(i) + ".png"), 20 + i, 8);
+        for (int i = 0; i < 4; ++i)
+            WritePng(tree / "Event" / ("event-banner0" + std::to_string(i) + ".png"), 20 + i, 8);
         for (int i = 0; i < 4; ++i) {
             std::ofstream(tree / "Event" / ("event0" + std::to_string(i) + ".html"))
-                << "<html><head><title>イベント" << i << "</title></head><body><p>イベントのお知らせ</p></body></html>";
+                << "<html><head><title>イベント" << i
+                << "</title></head><body><p>イベントのお知らせ</p></body></html>";
         }
 
         engine::DeviceProfile p;
@@ -112,16 +116,19 @@ protected:
         options.database = (temp.Path() / "sandbox.sqlite").string();
         sandbox = std::make_unique<sandbox::SandboxServer>(options);
         sandbox->Start();
-        mirova::CommonDataProvider::Instance().SetProvisioning(mirova::Provisioning(
-            mirova::ProvisioningType::Develop, sandbox->BaseUrl() + "/api", sandbox->BaseUrl() + "/assets", ""));
+        mirova::CommonDataProvider::Instance().SetProvisioning(
+            mirova::Provisioning(mirova::ProvisioningType::Develop, sandbox->BaseUrl() + "/api",
+                                 sandbox->BaseUrl() + "/assets", ""));
 
         bool registered = false;
-        Send(std::make_shared<mirova::RequestAnonymous>([&](auto&&...) { registered = true; }, [](auto&&...) {}));
+        Send(std::make_shared<mirova::RequestAnonymous>([&](auto&&...) { registered = true; },
+                                                        [](auto&&...) {}));
         ASSERT_TRUE(registered) << "the sandbox did not register the device";
     }
 
     void TearDown() override {
-        if (auto* c = mirova::ThumbnailContainer::Instance(false)) engine::DestroyImmediate(c->GetGameObject());
+        if (auto* c = mirova::ThumbnailContainer::Instance(false))
+            engine::DestroyImmediate(c->GetGameObject());
         BeforeTearDown();
         client = std::make_unique<engine::net::HttpClient>();
         mirova::MirovaWebApi::SetClient(client.get());

@@ -142,18 +142,22 @@ protected:
     std::vector<std::string> PackNames() const {
         std::vector<std::string> out;
         for (auto& child : view->materialScrollContent()->GetGameObject()->Children()) {
-            if (auto* cell = child->GetComponent<MaterialItemUI>()) out.push_back(cell->Name.Get()->GetText());
+            if (auto* cell = child->GetComponent<MaterialItemUI>())
+                out.push_back(cell->Name.Get()->GetText());
         }
         return out;
     }
-    std::string WalletText() const {
-        return view->materialWalletUI.Get()->walletText.Get()->GetText();
+    std::string WalletText() const { return view->materialWalletUI.Get()->walletText.Get()->GetText(); }
+    static CommonDialogueCanvasBehaviour& Dialogues() {
+        return *CommonDialogueCanvasBehaviour::Instance(false);
     }
-    static CommonDialogueCanvasBehaviour& Dialogues() { return *CommonDialogueCanvasBehaviour::Instance(false); }
-    static bool Shown(engine::Component* panel) { return panel && panel->GetGameObject()->ActiveInHierarchy(); }
+    static bool Shown(engine::Component* panel) {
+        return panel && panel->GetGameObject()->ActiveInHierarchy();
+    }
     int Requests(const std::string& path) const {
         const auto all = sandbox->Requests();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](auto& r) { return r.path == path; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](auto& r) { return r.path == path; }));
     }
 
     // Presses the cell's exchange button and the confirmation's "購入".
@@ -166,8 +170,10 @@ protected:
     // Waits for the result dialogue and answers its "OK".
     void ExpectResult(const std::string& title, const std::string& message) {
         auto* general = Dialogues().GetGeneralDialogue();
-        ASSERT_TRUE(RunUntil([&] { return Shown(general) && general->dialogueTitleText.Get()->GetText() == title; }))
-            << "no \"" << title << "\" dialogue; the graph is in " << machine->CurrentStateName();
+        ASSERT_TRUE(RunUntil([&] {
+            return Shown(general) && general->dialogueTitleText.Get()->GetText() == title;
+        })) << "no \""
+            << title << "\" dialogue; the graph is in " << machine->CurrentStateName();
         EXPECT_EQ(general->dialogueMainText.Get()->GetText(), message);
         TapButton(general->GetDialogButton1());
         EXPECT_FALSE(Shown(general));
@@ -182,7 +188,8 @@ TEST_F(ShopScreenTest, ListsCostumesNewestFirstAndPacksByPriorityWithTheWallet) 
     EXPECT_EQ(Cell("衣装B")->price.Get()->GetText(), "450");
     EXPECT_EQ(view->CostumeItemUiDictionary().size(), 3u);
     EXPECT_EQ(WalletText(), "500");
-    ASSERT_TRUE(RunUntil([&] { return Cell("衣装B")->CurrentSprite() != nullptr; })) << "the thumbnail arrives";
+    ASSERT_TRUE(RunUntil([&] { return Cell("衣装B")->CurrentSprite() != nullptr; }))
+        << "the thumbnail arrives";
 
     // The toggle: costumes on the left (shown first), packs on the right.
     EXPECT_TRUE(view->shopScrollList.Get()->ActiveSelf());
@@ -216,7 +223,9 @@ TEST_F(ShopScreenTest, AnExchangeThroughTheScreenIsConfirmedThenTheListShowsTheC
 
     // OK refreshes the lists: B is owned, greyed and last, and its button can no longer be pressed.
     ASSERT_TRUE(WaitForState("Listener"));
-    ASSERT_TRUE(RunUntil([&] { return CostumeNames() == std::vector<std::string>{"衣装C", "衣装A", "衣装B"}; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return CostumeNames() == std::vector<std::string>{"衣装C", "衣装A", "衣装B"};
+    }));
     auto* owned = Cell("衣装B");
     EXPECT_TRUE(owned->IsBought);
     EXPECT_TRUE(owned->IsGreyed());
@@ -309,6 +318,25 @@ TEST_F(ShopScreenTest, EmptyListsShowTheClosingCell) {
     EXPECT_EQ(closing->Name.Get()->GetText(), "現在お取り扱いしている商品はありません");
     EXPECT_EQ(PackNames(), (std::vector<std::string>{"現在お取り扱いしている商品はありません"}));
     EXPECT_EQ(WalletText(), "500") << "the user's wallet is the server's, whatever the catalogue says now";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, ASecondInitializeRefillsButTheWalletFollowsTheFirstManager) {
+    auto first = view->GetShopItemManager();
+    auto second = std::make_shared<ShopItemManager>();
+    view->InitializeButtons(second);
+    EXPECT_TRUE(CostumeCells().empty()) << "refilled from the manager given now";
+    second->setWallet(Wallet{1, 2});
+    EXPECT_EQ(WalletText(), "500") << "no second set of bindings";
+    std::vector<int> totals;
+    auto sub = view->OnWalletUpdateSubject().Subscribe([&](const int& total) { totals.push_back(total); });
+    first->setWallet(Wallet{7, 0});
+    EXPECT_EQ(WalletText(), "7");
+    EXPECT_EQ(totals, std::vector<int>{7});
+    sub.Dispose();
 }
 
 }  // namespace
