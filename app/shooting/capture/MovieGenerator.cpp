@@ -52,7 +52,6 @@ void MovieGenerator::StartRecording() {
         engine::Log::Warning("movie: already recording");
         return;
     }
-    moviePath.clear();
     mp4recorder.reset();
     cameraInput.reset();
     recording = true;
@@ -96,26 +95,27 @@ void MovieGenerator::StartRecording() {
 void MovieGenerator::StopRecording(std::function<void()> result) {
     recording = false;
     resultAction = std::move(result);
-    if (cameraInput) cameraInput->Dispose();
     audioTap_.Remove();
-    finishing = true;
-    auto recorder = std::move(mp4recorder);
+    // The feed and the recorder belong to this recording until its file is done, so a
+    // recording started while this one finishes has its own.
+    std::shared_ptr<engine::media::CameraInput> input(std::move(cameraInput));
+    if (input) input->Dispose();
+    ++finishing;
     engine::Ref<MovieGenerator> self(this);
-    auto done = [self](std::string path) {
+    auto action = resultAction;
+    auto done = [self, input, action](std::string path) {
         MovieGenerator* g = self.Get();
         if (!g) return;
-        g->finishing = false;
-        g->cameraInput.reset();
+        --g->finishing;
         g->moviePath = std::move(path);
         if (!g->moviePath.empty() && g->playbackOnFinish_) {
             std::string error;
             if (!engine::media::FullScreenMoviePlayer::Play("file://" + g->moviePath, &error))
                 engine::Log::Warning("movie: cannot play the recording: {}", error);
         }
-        auto action = g->resultAction;
         if (action) action();
     };
-    FinishMovie(self, std::move(recorder), std::move(done)).Forget();
+    FinishMovie(self, std::move(mp4recorder), std::move(done)).Forget();
 }
 
 }  // namespace mirova

@@ -33,12 +33,13 @@ public:
     // Stops feeding frames, waits for the file and then, on the main loop,
     // plays it full screen and calls resultAction. resultAction always runs:
     // when the file could not be finished GetMoviePath() is empty (and the
-    // recorder has left no file behind).
+    // recorder has left no file behind). A new recording may start at once;
+    // each stop reports its own file.
     void StopRecording(std::function<void()> resultAction);
     const std::string& GetMoviePath() const { return moviePath; }
     bool IsRecording() const { return recording; }
     // Whether a StopRecording is still waiting for its file.
-    bool IsFinishing() const { return finishing; }
+    bool IsFinishing() const { return finishing > 0; }
 
     // Where the frame times come from (the wall clock by default; tests step the app's clock).
     void SetClock(engine::media::CameraInput::Clock clock) { clock_ = std::move(clock); }
@@ -56,7 +57,7 @@ private:
     engine::AudioTap audioTap_;
     engine::media::CameraInput::Clock clock_;
     bool playbackOnFinish_ = true;
-    bool finishing = false;
+    int finishing = 0;  // recordings whose files are still being finished
 };
 
 }  // namespace mirova

@@ -170,6 +170,41 @@ TEST_F(CaptureMovieTest, AMovieOfBothCamerasWithTheAppsSoundIsPreviewedSavedShar
     EXPECT_EQ(app.Logs().Count(engine::LogLevel::Error, ""), 0);
 }
 
+TEST_F(CaptureMovieTest, ARecordingStartedWhileTheLastOneIsFinishingGetsItsOwnFile) {
+    Prepared();
+    ASSERT_NE(recorder, nullptr);
+    recorder->SetPlaybackOnFinish(false);
+    // Each stop's result step sees its own file, in whichever order the files are finished.
+    std::vector<std::string> finished(2);
+    int reported = 0;
+    recorder->StartRecording();
+    app.StepFrames(10);
+    recorder->StopRecording([&] {
+        finished[0] = recorder->GetMoviePath();
+        ++reported;
+    });
+    recorder->StartRecording();  // at once, before the first file is done
+    EXPECT_TRUE(recorder->IsRecording());
+    app.StepFrames(20);
+    recorder->StopRecording([&] {
+        finished[1] = recorder->GetMoviePath();
+        ++reported;
+    });
+    ASSERT_TRUE(app.RunUntilRealtime([&] { return reported == 2; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(recorder->IsFinishing());
+    ASSERT_NE(finished[0], finished[1]);
+    int frames[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(finished[i].empty());
+        engine::media::VideoDecoder decoder(finished[i]);
+        engine::media::VideoDecoder::Frame frame;
+        while (decoder.ReadFrame(frame)) ++frames[i];
+    }
+    EXPECT_NEAR(frames[0], 10, 2);
+    EXPECT_NEAR(frames[1], 20, 2);
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<engine::media::FullScreenMoviePlayer>(), nullptr);
+}
+
 // A recording that cannot be finished ends the road at errorToState with the
 // common error, keeps no movie path and leaves no file.
 struct StopFailure {
