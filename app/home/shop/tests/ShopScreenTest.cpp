@@ -16,6 +16,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/fsm/StateMachine.h"
+#include "engine/fsm/StateRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/uinav/UiNavigationData.h"
+#include "engine/uinav/UiNavigator.h"
 #include "engine/web/RegisterWeb.h"
 #include "engine/web/WebView.h"
 
@@ -337,6 +339,40 @@ TEST_F(ShopScreenTest, ASecondInitializeRefillsButTheWalletFollowsTheFirstManage
     EXPECT_EQ(WalletText(), "7");
     EXPECT_EQ(totals, std::vector<int>{7});
     sub.Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// Stays where it is; the end of the small graph below.
+class ShopTestIdle : public engine::State {};
+
+TEST_F(ShopScreenTest, ShowingTheShopAnnouncesItAndAnActiveManagerPassesTheWaitInItsBeginStep) {
+    engine::StateRegistry::Register<ShopTestIdle>("ShopTestIdle");
+    std::vector<std::string> events;
+    auto sub = engine::UiNavigator::Current().OnEventSent().Subscribe(
+        [&](const std::string& e) { events.push_back(e); });
+    auto* go = engine::GameObject::Create("ShopFlowFSM");
+    auto* flow = go->AddComponent<engine::StateMachine>();
+    flow->LoadGraph(nlohmann::json::parse(R"({
+      "variables": [ {"name": "shop", "type": "ShopManager"} ],
+      "states": [
+        {"id": 1, "name": "Init", "class": "InitializeShopItemManager",
+         "fields": {"flexibleShopManager": {"variable": "shop"}}, "links": {"successToState": 2}},
+        {"id": 2, "name": "Show", "class": "ShowHomeShop", "links": {"nextState": 3}},
+        {"id": 3, "name": "Wait", "class": "WaitShopInitialize",
+         "fields": {"flexibleShopManager": {"variable": "shop"}}, "links": {"nextState": 4}},
+        {"id": 4, "name": "End", "class": "ShopTestIdle"}
+      ]
+    })"),
+                    "shop flow test graph");
+    ASSERT_TRUE(RunUntil([&] { return flow->CurrentStateName() == "Wait"; }));
+    app->StepFrames(1);
+    EXPECT_EQ(flow->CurrentStateName(), "End") << "the manager was already active: the begin step moved on";
+    EXPECT_NE(std::find(events.begin(), events.end(), "Shop"), events.end());
+    sub.Dispose();
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace
