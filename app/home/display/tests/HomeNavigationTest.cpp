@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/home/HomeDataProvider.h"
 #include "app/home/RegisterHomeComponents.h"
+#include "app/home/display/GoToNextScene.h"
 #include "app/home/display/HomeIdleListenerBase.h"
 #include "app/home/display/PrefsDisplayCharacterController.h"
 #include "app/home/display/RegisterHomeDisplayComponents.h"
@@ -35,6 +37,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/fsm/StateGraph.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/fsm/StateRegistry.h"
@@ -44,6 +47,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/Screen.h"
@@ -342,6 +346,36 @@ TEST_F(HomeNavigationTest, TheChosenCharacterIsStoredForItsOwnGroupOnly) {
     engine::Preferences::Close();
     engine::Preferences::Open(temp.Path() / "prefs.sqlite");
     EXPECT_EQ(snapshot(), (std::vector<int>{5, 51, 9, 43, 31, 7, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeNavigationTest, TheSceneButtonLoadsItsSceneAtTheEndOfTheFrame) {
+    const auto extra = temp.Path() / "content";
+    std::filesystem::create_directories(extra / "scenes");
+    std::ofstream(extra / "scenes" / "NextForTest.json")
+        << R"({"name": "NextForTest", "objects": [{"name": "Arrived"}]})";
+    engine::Resources::AddRoot(extra);
+    auto* go = engine::GameObject::Create("GoButton", canvas->GetTransform());
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({200, 200});
+    go->AddComponent<engine::Image>();
+    go->AddComponent<engine::Button>();
+    auto* button = go->AddComponent<GoToNextScene>();
+    button->sceneName = "NextForTest";
+    app->StepFrames(1);
+    Tap(rect);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "NextForTest");
+    EXPECT_NE(engine::GameObject::Find("Arrived"), nullptr);
+
+    // Without a name it stays, with a warning.
+    auto* lone = engine::GameObject::Create("Lone")->AddComponent<GoToNextScene>();
+    lone->OnClickGoToNextSceneButton();
+    app->StepFrames(1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "NextForTest");
+    EXPECT_TRUE(app->Logs().Contains("no scene is named"));
 }
 
 }  // namespace
