@@ -476,6 +476,16 @@ TEST_F(HomeViewsTest, SettingsShowTheStoredValuesAndTheFlagsFollowTheOnToggles) 
     engine::EventSystem::Current().PointerUp(0, at);
     app->StepFrames(1);
     EXPECT_NEAR(sound->GetSoundAndVoiceVolume(), 0.75f, 0.01f);
+    // A drag follows the finger and holds the value within the range past the end.
+    engine::EventSystem::Current().PointerDown(0, at);
+    engine::EventSystem::Current().PointerMove(0, {r.x + r.width * 0.2f, at.y});
+    app->StepFrames(1);
+    EXPECT_NEAR(sound->GetSoundAndVoiceVolume(), 0.2f, 0.01f);
+    engine::EventSystem::Current().PointerMove(0, {r.x - 200, at.y});
+    engine::EventSystem::Current().PointerUp(0, {r.x - 200, at.y});
+    app->StepFrames(1);
+    EXPECT_FLOAT_EQ(sound->GetSoundAndVoiceVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(sound->soundAndVoiceVolume->fillRect->AnchorMax().x, 0.0f);
 
     // Taps on the toggles: the flags follow the on toggles.
     Tap(visual->planeOcclusionOnToggle.Get());
