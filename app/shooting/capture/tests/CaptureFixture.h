@@ -219,7 +219,9 @@ public:
         const auto opener = dir / "opener.sh";
         {
             std::ofstream out(opener);
-            out << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (dir / "shared.txt").string() << "'\n";
+            // Written whole, then renamed, so the test never reads half of it.
+            out << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (dir / "shared.part").string() << "' && mv '"
+                << (dir / "shared.part").string() << "' '" << (dir / "shared.txt").string() << "'\n";
         }
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         engine::media::ShareSheet::SetOpener(opener);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/shooting/capture/CaptureScene.h"
+#include "app/shooting/capture/GenerateShootCameras.h"
 #include "app/shooting/capture/MediaPath.h"
 #include "app/shooting/capture/MediaShare.h"
 #include "app/shooting/capture/SaveImageToCamerarole.h"
@@ -221,6 +222,22 @@ TEST_F(CaptureTest, AFailedSaveExplainsTheMissingPermissionAndOffersTheSettingsP
     ASSERT_TRUE(RunUntilState(m, "Closed"));
     EXPECT_EQ(engine::SettingsPage::OpenCount(), 1);
     engine::SettingsPage::ResetRecord();
+}
+
+TEST_F(CaptureTest, TheShotsCamerasAreTheMainOneThenTheCharactersAndMissingOnesAreLeftOut) {
+    engine::Camera* main = mirova::CommonDataProvider::Instance().MainCamera->GetCamera();
+    using List = std::vector<engine::Camera*>;
+    EXPECT_EQ(mirova::GenerateShootCameras::InstanceByCharacterVrm(viewport).GetArray(),
+              (List{main, characterCamera}));
+    EXPECT_EQ(mirova::GenerateShootCameras::InstanceByCharacterVrm(nullptr).GetArray(), (List{main}));
+    engine::DestroyImmediate(main->GetGameObject());
+    EXPECT_EQ(mirova::GenerateShootCameras::InstanceForScreenShot(characterCamera).GetArray(),
+              (List{characterCamera}));
+    // A list made earlier reads its cameras as they are now.
+    const auto kept = mirova::GenerateShootCameras::InstanceForScreenShot(characterCamera);
+    engine::DestroyImmediate(characterCamera->GetGameObject());
+    EXPECT_TRUE(kept.GetArray().empty());
+    EXPECT_EQ(kept.GetList().size(), 1u);
 }
 
 TEST_F(CaptureTest, ThePreviewIsSixtyPercentOfTheScreenWhateverThePictureSize) {
