@@ -1,0 +1,10 @@
+#include "app/home/states/CheckMaintenance.h"
+
+namespace mirova {
+
+void CheckMaintenance::OnStateBegin() {
+    WebRequestStateBehaviour::OnStateBegin();
+    TransitionSuccessStateForApi();
+}
+
+}  // namespace mirova
