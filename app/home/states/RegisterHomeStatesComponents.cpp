@@ -1,6 +1,7 @@
 #include "app/home/states/RegisterHomeStatesComponents.h"
 
 #include "app/home/states/CheckMaintenance.h"
+#include "app/home/states/CheckSelectedBg.h"
 #include "app/home/states/DestroyCharacterVrm.h"
 #include "app/home/states/DestroyHomeStatic.h"
 #include "app/home/states/InstanceCharacterVrm.h"
@@ -26,6 +27,7 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<DestroyCharacterVrm>("DestroyCharacterVrm");
     engine::StateRegistry::Register<DestroyCharacterVrmForCamera>("DestroyCharacterVrmForCamera");
     engine::StateRegistry::Register<DestroyHomeStatic>("DestroyHomeStatic");
+    engine::StateRegistry::Register<CheckSelectedBg>("CheckSelectedBg");
 }
 
 }  // namespace mirova

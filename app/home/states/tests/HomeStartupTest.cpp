@@ -6,6 +6,7 @@
 #include "app/assets/Asset.h"
 #include "app/assets/CharacterAssets.h"
 #include "app/assets/Characters.h"
+#include "app/assets/PlayerObtainedCharacterAssetForListViews.h"
 #include "app/assets/RegisterAssetsComponents.h"
 #include "app/assets/encrypter/EncrypterCore.h"
 #include "app/assets/encrypter/EncrypterKeyData.h"
@@ -399,6 +400,54 @@ TEST_F(HomeStartupTest, LeavingTheHomeSceneDestroysTheCharacterAndClearsTheHomeD
     ASSERT_TRUE(RunTo(m, "Left")) << m.CurrentStateName();
     EXPECT_EQ(viewport->GetCharacterVrm(), nullptr);
     EXPECT_TRUE(HomeDataProvider::Instance().HomeMenuType().IsHome()) << "the next visit starts on Home";
+}
+
+TEST_F(HomeStartupTest, TheBackgroundCheckKeepsAnOwnedBackgroundAndOtherwisePicksTheFirstOwnedOne) {
+    auto& road = Graph();
+    ASSERT_TRUE(RunTo(road, "Menu"));
+    auto models = PlayerObtainedCharacterAssetForListViews::CreateInstanceForCurrentData(nullptr);
+    ASSERT_TRUE(models);
+    const auto& owned = models->GetBackGroundAssets();
+    ASSERT_GE(owned.size(), 2u) << "the sample character owns backgrounds";
+    const AssetPtr first = owned.front().GetAsset();
+    const AssetPtr second = owned[1].GetAsset();
+    const AssetPtr notOwned = std::make_shared<Asset>(second->GetAssetType(), 0, 987654, "", "", "", "", 0,
+                                                      std::nullopt, second->GetOverrideAssetHash());
+
+    struct Case {
+        const char* name;
+        AssetPtr current;
+        const char* ends;
+    };
+    const Case cases[] = {{"an owned background", second, "Kept"},
+                          {"a background the character does not own", notOwned, "Picked"},
+                          {"no background yet", nullptr, "Picked"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonDataProvider::Instance().SetCurrentBackgroundAsset(c.current);
+        auto* m = engine::GameObject::Create("BgCheck")->AddComponent<engine::StateMachine>();
+        m->LoadGraph(json::parse(R"({
+          "variables": [{"name": "bg", "type": "Asset"},
+                        {"name": "bgEntry", "type": "PlayerObtainedCharacterAssetForListView"}],
+          "states": [
+            {"id": 1, "name": "Check", "class": "CheckSelectedBg", "links": {"nextState": 2, "bgSelected": 3},
+             "slots": {"selectedAsset": "bg", "selectedAssetForListView": "bgEntry"}},
+            {"id": 2, "name": "Kept", "class": "HomeTestRest"},
+            {"id": 3, "name": "Picked", "class": "HomeTestRest"}
+          ]
+        })"),
+                     "background check");
+        ASSERT_TRUE(RunTo(*m, c.ends)) << m->CurrentStateName();
+        if (std::string(c.ends) == "Picked") {
+            const auto& bg = m->Graph()->GetVariable<AssetPtr>("bg");
+            ASSERT_TRUE(bg);
+            EXPECT_EQ(bg->GetAssetId(), first->GetAssetId());
+            const auto& entry = m->Graph()->GetVariable<PlayerObtainedCharacterAssetForListView>("bgEntry");
+            ASSERT_FALSE(entry.IsEmpty());
+            EXPECT_EQ(entry.GetAsset()->GetAssetId(), first->GetAssetId());
+        }
+        engine::DestroyImmediate(m->GetGameObject());
+    }
 }
 
 // The home graph as it ships: the start-up road to its hand-over state, then the way out to the
