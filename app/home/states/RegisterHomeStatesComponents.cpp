@@ -7,6 +7,7 @@
 #include "app/home/states/InstanceCharacterVrm.h"
 #include "app/home/states/LoginProcessState.h"
 #include "app/home/states/PrepareEvents.h"
+#include "app/home/states/SaveDisplayCharacterToPrefs.h"
 #include "app/home/states/ShowWebView.h"
 #include "app/home/states/WebRequestGetCharacterAssets.h"
 #include "app/home/states/WebRequestGetCharacters.h"
@@ -28,6 +29,7 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<DestroyCharacterVrmForCamera>("DestroyCharacterVrmForCamera");
     engine::StateRegistry::Register<DestroyHomeStatic>("DestroyHomeStatic");
     engine::StateRegistry::Register<CheckSelectedBg>("CheckSelectedBg");
+    engine::StateRegistry::Register<SaveDisplayCharacterToPrefs>("SaveDisplayCharacterToPrefs");
 }
 
 }  // namespace mirova

@@ -5,12 +5,15 @@
 #include "app/account/signin/tests/SignInFixture.h"
 #include "app/assets/Asset.h"
 #include "app/assets/CharacterAssets.h"
+#include "app/assets/CharacterVrmList.h"
 #include "app/assets/Characters.h"
+#include "app/assets/CharactersVrmList.h"
 #include "app/assets/PlayerObtainedCharacterAssetForListViews.h"
 #include "app/assets/RegisterAssetsComponents.h"
 #include "app/assets/encrypter/EncrypterCore.h"
 #include "app/assets/encrypter/EncrypterKeyData.h"
 #include "app/characters/CharacterVrmDisplayBase.h"
+#include "app/characters/RegisterCharactersComponents.h"
 #include "app/frame/ErrorStateSender.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/api/MirovaWebApi.h"
@@ -108,6 +111,7 @@ protected:
         RegisterFrameComponents();
         RegisterAppUiComponents();
         RegisterTitleComponents();
+        RegisterCharactersComponents();
         RegisterHomeStatesComponents();
         using Tumbra::Encrypter::EncrypterCore;
         Tumbra::Encrypter::RegisterEncrypterComponents();
@@ -448,6 +452,38 @@ TEST_F(HomeStartupTest, TheBackgroundCheckKeepsAnOwnedBackgroundAndOtherwisePick
         }
         engine::DestroyImmediate(m->GetGameObject());
     }
+}
+
+TEST_F(HomeStartupTest, AChosenCharacterIsStoredForItsGroup) {
+    auto& road = Graph();
+    ASSERT_TRUE(RunTo(road, "Menu"));
+    auto& data = CommonDataProvider::Instance();
+    std::shared_ptr<Character> second;
+    for (const auto& c : data.Characters->GetList()) {
+        if (!second && c->OfficeType().IsMan()) second = c;  // office 2: the second group
+    }
+    ASSERT_TRUE(second) << "the sample list has a character of the second group";
+    const auto costume = CharacterVrmList::InstanceByCharacter(*second)->GetDefaultAsset();
+    ASSERT_TRUE(costume);
+
+    auto* m = engine::GameObject::Create("SaveChoice")->AddComponent<engine::StateMachine>();
+    m->LoadGraph(json::parse(R"({
+      "variables": [{"name": "chosen", "type": "Character"}, {"name": "costume", "type": "Asset"}],
+      "states": [
+        {"id": 1, "name": "Save", "class": "SaveDisplayCharacterToPrefs", "links": {"nextState": 2},
+         "slots": {"selectedCharacter": "chosen", "selectedCharacterVrmAsset": "costume"}},
+        {"id": 2, "name": "Saved", "class": "HomeTestRest"}
+      ]
+    })"),
+                 "save choice");
+    m->Graph()->SetVariable<std::shared_ptr<Character>>("chosen", second);
+    m->Graph()->SetVariable<AssetPtr>("costume", costume);
+    ASSERT_TRUE(RunTo(*m, "Saved"));
+    auto& prefs = data.PrefsDataProvider().DisplayCharacter();
+    EXPECT_EQ(prefs.BrightCharacterId().GetValue(), second->CharacterId());
+    EXPECT_EQ(prefs.BrightVrmAssetId().GetValue(), costume->GetAssetId());
+    EXPECT_EQ(prefs.GroupType().GetValue(), 2);
+    EXPECT_EQ(prefs.CharacterId().GetValue(), 2) << "the first group keeps its own choice";
 }
 
 // The home graph as it ships: the start-up road to its hand-over state, then the way out to the
