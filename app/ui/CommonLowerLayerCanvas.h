@@ -8,13 +8,15 @@ namespace mirova {
 class BackGroundDisplay;
 
 // The resident lower canvas behind the character, carrying the background
-// display. The display is set by the scene that places it (the background
-// states of the asset subsystem fill the slot).
+// display. Its template places the display on the canvas's "BackGround"
+// picture and names it in `backGroundDisplay`.
 class CommonLowerLayerCanvas : public SingletonComponent<CommonLowerLayerCanvas> {
 public:
     engine::Ref<BackGroundDisplay> backGroundDisplay;
 
     BackGroundDisplay* GetBackGroundDisplay() const { return backGroundDisplay.Get(); }
+
+    void VisitFields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace mirova

@@ -66,7 +66,8 @@ protected:
         engine::GameObject* canvas = engine::Instantiate(*tmpl);
         engine::GameObject* picture = canvas->FindChild("BackGround");
         ASSERT_NE(picture, nullptr);
-        display = picture->AddComponent<BackGroundDisplay>();
+        display = picture->GetComponent<BackGroundDisplay>();
+        ASSERT_NE(display, nullptr) << "the template places the display on the picture";
         image = picture->GetComponent<engine::Image>();
         ASSERT_NE(image, nullptr);
         app->StepFrames(1);

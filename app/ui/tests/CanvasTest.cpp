@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTestFixture.h"
+#include "app/assets/BackGroundDisplay.h"
 #include "app/frame/CommonDataProvider.h"
 #include "app/ui/AbstractViewBehaviour.h"
 #include "app/ui/CommonButton.h"
@@ -65,7 +66,10 @@ TEST_F(CanvasTest, CanvasesAreResidentAndFoundWithoutCreation) {
     Place("Common/UI/CommonUpperLayerCanvas");
     auto* lower = CommonLowerLayerCanvas::Instance(false);
     ASSERT_NE(lower, nullptr);
-    EXPECT_EQ(lower->GetBackGroundDisplay(), nullptr);  // set by the scene that places the display
+    // The template puts the background display on the canvas's picture and names it.
+    ASSERT_NE(lower->GetBackGroundDisplay(), nullptr);
+    EXPECT_EQ(lower->GetBackGroundDisplay()->GetGameObject()->Name(), "BackGround");
+    EXPECT_EQ(lower->GetBackGroundDisplay()->GetGameObject()->GetTransform()->Parent(), lower->GetTransform());
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Empty"));
     EXPECT_EQ(CommonLowerLayerCanvas::Instance(false), lower);
     EXPECT_NE(CommonUpperLayerCanvasBehaviour::Instance(false), nullptr);

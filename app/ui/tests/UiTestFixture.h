@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame/CommonDataProvider.h"
+#include "app/assets/RegisterAssetsComponents.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/RegisterAppUiComponents.h"
@@ -68,6 +69,7 @@ protected:
         engine::RegisterRenderComponents();
         mirova::RegisterFrameComponents();
         mirova::RegisterAppUiComponents();
+        mirova::RegisterAssetsComponents();
         mirova::CommonDataProvider::ResetInstanceForTests();
     }
     void TearDown() override { mirova::CommonDataProvider::ResetInstanceForTests(); }
