@@ -32,6 +32,11 @@
 #include "app/shooting/ar/ShowCharacterVrmForAR.h"
 #include "app/shooting/ar/ShowDontAgreeCameraDialogue.h"
 #include "app/shooting/ar/StartARFocusSquare.h"
+#include "app/shooting/ar/SwitchARPlaneMaterial.h"
+#include "app/shooting/ar/SwitchPeopleOcclusion.h"
+#include "app/shooting/ar/SwitchPlaneOcclusion.h"
+#include "app/shooting/ar/TestARAvailable.h"
+#include "app/shooting/ar/ToggleManagers.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
 #include "engine/render/Shader.h"
@@ -67,6 +72,11 @@ void RegisterShootingArComponents() {
     ComponentRegistry::Register<FadeUiController>("FadeUiController");
     ComponentRegistry::Register<ARBlackOut>("ARBlackOut");
     ComponentRegistry::Register<CameraBlackOut>("CameraBlackOut");
+    ComponentRegistry::Register<SwitchPeopleOcclusion>("SwitchPeopleOcclusion");
+    ComponentRegistry::Register<SwitchPlaneOcclusion>("SwitchPlaneOcclusion");
+    ComponentRegistry::Register<SwitchARPlaneMaterial>("SwitchARPlaneMaterial");
+    ComponentRegistry::Register<TestARAvailable>("TestARAvailable");
+    ComponentRegistry::Register<ToggleManagers>("ToggleManagers");
 
     using engine::StateRegistry;
     StateRegistry::Register<PrepareARController>("PrepareARController");
