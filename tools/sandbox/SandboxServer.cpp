@@ -17,6 +17,7 @@
 #include "engine/crypto/Base64.h"
 #include "tools/sandbox/AssetTree.h"
 #include "tools/sandbox/ShopRoutes.h"
+#include "tools/sandbox/SpotEventRoutes.h"
 
 namespace sandbox {
 namespace {
@@ -400,6 +401,8 @@ struct SandboxServer::Impl {
                      Reply(res, 200, {{"message", "ok"}, {"news", news}});
                  }));
 
+        SpotEventRoutes::Install(http, Options().assetsBase, Options().dataDir,
+                                 [this](Handler h) { return Wrap(std::move(h)); });
         if (assets.Enabled()) {
             const std::string pattern = Options().assetsBase + "/(.+)";
             http.Get(pattern, Wrap([this](const httplib::Request& req, httplib::Response& res) {
