@@ -56,7 +56,9 @@ std::string Replace(std::string text, std::string_view token, const std::string&
     return text;
 }
 
-[[noreturn]] void Raise(std::string_view j, std::string_view e) { throw EncrypterException(EncrypterCore::MultiLang(j, e)); }
+[[noreturn]] void Raise(std::string_view j, std::string_view e) {
+    throw EncrypterException(EncrypterCore::MultiLang(j, e));
+}
 [[noreturn]] void Raise(std::string_view j, std::string_view e, const std::string& v) {
     throw EncrypterException(EncrypterCore::MultiLangFormat(j, e, v));
 }
@@ -69,8 +71,8 @@ void Warn(std::string_view j, std::string_view e, const std::string& v) {
 
 // A failed open of a bundle file: the Japanese text of one message, the English of another.
 [[noreturn]] void RaiseOpenFailure(const std::string& path) {
-    throw EncrypterFileNotFoundException(
-        EncrypterCore::MultiLang(Replace(E::FailedFileOpen_J, "{0}", path), Replace(E::FileNotFound_E, "{0}", path)));
+    throw EncrypterFileNotFoundException(EncrypterCore::MultiLang(Replace(E::FailedFileOpen_J, "{0}", path),
+                                                                  Replace(E::FileNotFound_E, "{0}", path)));
 }
 
 // A decrypting stream shared between the engine bundle (which reads it) and
@@ -94,8 +96,9 @@ std::shared_ptr<SeekableAesStream> GetStream(const std::string& labelName, const
                                              const std::string& password) {
     try {
         auto file = std::make_unique<engine::FileReadStream>(path);
-        return std::make_shared<SeekableAesStream>(std::move(file), password, EncrypterCore::GetSalt(labelName), 256,
-                                                   CipherMode::ECB, PaddingMode::None);
+        return std::make_shared<SeekableAesStream>(std::move(file), password,
+                                                   EncrypterCore::GetSalt(labelName), 256, CipherMode::ECB,
+                                                   PaddingMode::None);
     } catch (const EncrypterException&) {
         throw;
     } catch (const std::exception&) {
@@ -103,7 +106,9 @@ std::shared_ptr<SeekableAesStream> GetStream(const std::string& labelName, const
     }
 }
 
-bool IsLoading(const CacheData& d) { return d.bundleRequest && !d.bundleRequest->isDone(); }
+bool IsLoading(const CacheData& d) {
+    return d.bundleRequest && !d.bundleRequest->isDone();
+}
 
 // A label used as a file name must stay a plain name inside the cache folder.
 void CheckLabelAsFileName(const std::string& label) {
@@ -120,7 +125,8 @@ std::vector<std::uint8_t> ReadFileBounded(const std::string& path, std::uintmax_
     if (size > maxBytes) throw EncrypterException("[Encrypter] file too large: " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) RaiseOpenFailure(path);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        RaiseOpenFailure(path);
     return bytes;
 }
 
@@ -130,7 +136,8 @@ std::string NotABundleMessage(const std::string& label, const std::string& detai
 
 std::shared_ptr<EncrypterBundle> OpenFromMemory(const std::string& label, std::vector<std::uint8_t> bytes) {
     try {
-        return std::make_shared<BridgeAssetBundle>(engine::AssetBundle::LoadFromMemory(std::move(bytes)), label);
+        return std::make_shared<BridgeAssetBundle>(engine::AssetBundle::LoadFromMemory(std::move(bytes)),
+                                                   label);
     } catch (const engine::BundleError& e) {
         throw EncrypterException(NotABundleMessage(label, e.what()));
     }
@@ -178,13 +185,16 @@ void EncrypterCore::Start() {
         return;
     }
     engine::DontDestroyOnLoad(GetGameObject());
+    // The first store of the run reads the packages' passwords that came with the key data.
+    if (!KeyData) ReadPasswordMap();
     SetStaticVariants(keyData.Get(), loadBufferSize, loadSpeedOnMemoryLoadAsync);
     InvokeAfterInitAction();
 }
 
 void EncrypterCore::Update() {
     if (_loadBufferSize != loadBufferSize) _loadBufferSize = loadBufferSize;
-    if (_loadSpeedOnMemoryLoadAsync != loadSpeedOnMemoryLoadAsync) _loadSpeedOnMemoryLoadAsync = loadSpeedOnMemoryLoadAsync;
+    if (_loadSpeedOnMemoryLoadAsync != loadSpeedOnMemoryLoadAsync)
+        _loadSpeedOnMemoryLoadAsync = loadSpeedOnMemoryLoadAsync;
 }
 
 void RegisterEncrypterComponents() {
@@ -204,14 +214,7 @@ void EncrypterCore::StaticReset() {
     loadedAdditionalBundle.clear();
     loadedAdditionalContents.clear();
     KeyData = nullptr;
-    passwordMap = PasswordMap{};
-    if (engine::Resources::Exists(std::string(PasswordMap::kResourcePath) + ".json")) {
-        try {
-            passwordMap = PasswordMap::FromJson(engine::Resources::ReadText(std::string(PasswordMap::kResourcePath) + ".json"));
-        } catch (const std::exception& e) {
-            engine::Log::Error(e.what());
-        }
-    }
+    ReadPasswordMap();
     _loadBufferSize = 32;
     _loadSpeedOnMemoryLoadAsync = 2;
     afterInitAction.clear();
@@ -219,6 +222,18 @@ void EncrypterCore::StaticReset() {
     customPath.reset();
     bundleLoadStartAsyncAction.clear();
     assetLoadStartAsyncAction.clear();
+}
+
+void EncrypterCore::ReadPasswordMap() {
+    passwordMap = PasswordMap{};
+    if (engine::Resources::Exists(std::string(PasswordMap::kResourcePath) + ".json")) {
+        try {
+            passwordMap = PasswordMap::FromJson(
+                engine::Resources::ReadText(std::string(PasswordMap::kResourcePath) + ".json"));
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
 }
 
 void EncrypterCore::SetStaticVariants(EncrypterKeyData* data, std::uint32_t lbs, std::uint32_t speed) {
@@ -269,12 +284,14 @@ std::string EncrypterCore::MultiLang(std::string_view japanese, std::string_view
     return std::string(culture == "ja-JP" ? japanese : english);
 }
 
-std::string EncrypterCore::MultiLangFormat(std::string_view japanese, std::string_view english, const std::string& value) {
-    return MultiLang(Replace(std::string(japanese), "{0}", value), Replace(std::string(english), "{0}", value));
+std::string EncrypterCore::MultiLangFormat(std::string_view japanese, std::string_view english,
+                                           const std::string& value) {
+    return MultiLang(Replace(std::string(japanese), "{0}", value),
+                     Replace(std::string(english), "{0}", value));
 }
 
-std::string EncrypterCore::MultiLangFormat(std::string_view japanese, std::string_view english, const std::string& value,
-                                           const std::string& value2) {
+std::string EncrypterCore::MultiLangFormat(std::string_view japanese, std::string_view english,
+                                           const std::string& value, const std::string& value2) {
     return MultiLang(Replace(Replace(std::string(japanese), "{0}", value), "{1}", value2),
                      Replace(Replace(std::string(english), "{0}", value), "{1}", value2));
 }
@@ -287,11 +304,14 @@ std::vector<std::uint8_t> EncrypterCore::SaltFromHashText(const std::string& has
     return {text.begin(), text.end()};
 }
 
-std::vector<std::uint8_t> EncrypterCore::SaltFromHash(std::int64_t hash) { return SaltFromHashText(std::to_string(hash)); }
+std::vector<std::uint8_t> EncrypterCore::SaltFromHash(std::int64_t hash) {
+    return SaltFromHashText(std::to_string(hash));
+}
 
 std::vector<std::uint8_t> EncrypterCore::GetSalt(const std::string& labelName) {
     if (KeyData) {
-        if (auto it = KeyData->reference.find(labelName); it != KeyData->reference.end()) return SaltFromHash(it->second.hash);
+        if (auto it = KeyData->reference.find(labelName); it != KeyData->reference.end())
+            return SaltFromHash(it->second.hash);
     }
     if (auto it = loadedAdditionalContents.find(labelName); it != loadedAdditionalContents.end()) {
         return SaltFromHash(it->second.hash);
@@ -301,14 +321,16 @@ std::vector<std::uint8_t> EncrypterCore::GetSalt(const std::string& labelName) {
 
 std::string EncrypterCore::GetPlatformPath() {
     if (customPath && !customPath->empty()) return *customPath;
-    const std::string base = streamingAssetsPath ? *streamingAssetsPath : (engine::Resources::Root() / "StreamingAssets").string();
+    const std::string base =
+        streamingAssetsPath ? *streamingAssetsPath : (engine::Resources::Root() / "StreamingAssets").string();
     switch (platform) {
         case RuntimePlatform::OSXEditor:
         case RuntimePlatform::OSXPlayer:
             return base + "/StandaloneOSX";
         case RuntimePlatform::WindowsEditor:
         case RuntimePlatform::WindowsPlayer:
-            return fs::is_directory(base + "/StandaloneWindows64") ? base + "/StandaloneWindows64" : base + "/StandaloneWindows";
+            return fs::is_directory(base + "/StandaloneWindows64") ? base + "/StandaloneWindows64"
+                                                                   : base + "/StandaloneWindows";
         case RuntimePlatform::IPhonePlayer:
             return base + "/iOS";
         case RuntimePlatform::Android:
@@ -321,13 +343,15 @@ std::string EncrypterCore::GetPlatformPath() {
 
 std::string EncrypterCore::GetWindowsx86Path() {
     if (customPath && !customPath->empty()) return *customPath;
-    const std::string base = streamingAssetsPath ? *streamingAssetsPath : (engine::Resources::Root() / "StreamingAssets").string();
+    const std::string base =
+        streamingAssetsPath ? *streamingAssetsPath : (engine::Resources::Root() / "StreamingAssets").string();
     return base + "/StandaloneWindows";
 }
 
 std::pair<EncrypterKeyReference, bool> EncrypterCore::GetKeyReference(const std::string& labelName) {
     if (KeyData) {
-        if (auto it = KeyData->reference.find(labelName); it != KeyData->reference.end()) return {it->second, false};
+        if (auto it = KeyData->reference.find(labelName); it != KeyData->reference.end())
+            return {it->second, false};
     }
     if (auto it = loadedAdditionalContents.find(labelName); it != loadedAdditionalContents.end()) {
         return {{WithoutCr(it->second.assetPath), it->second.hash}, true};
@@ -335,7 +359,8 @@ std::pair<EncrypterKeyReference, bool> EncrypterCore::GetKeyReference(const std:
     Raise(E::NotBuildABundle_J, E::NotBuildABundle_E, labelName);
 }
 
-std::string EncrypterCore::GetAssetBundlePath(const EncrypterKeyReference& reference, const std::string& labelName) {
+std::string EncrypterCore::GetAssetBundlePath(const EncrypterKeyReference& reference,
+                                              const std::string& labelName) {
     if (KeyData && KeyData->fileName) {
         CheckLabelAsFileName(labelName);
         return GetPlatformPath() + "/" + labelName;
@@ -400,7 +425,8 @@ std::string EncrypterCore::GetPasswordFromAdditionalMap(const std::string& packa
 }
 
 void EncrypterCore::CheckNoEncryptError(const std::string& password, const std::string& labelName) {
-    if (password.find(kNoEncryptMarker) != std::string::npos) Raise(E::NoEncryptBundle_J, E::NoEncryptBundle_E, labelName);
+    if (password.find(kNoEncryptMarker) != std::string::npos)
+        Raise(E::NoEncryptBundle_J, E::NoEncryptBundle_E, labelName);
 }
 
 namespace {
@@ -416,7 +442,8 @@ std::string ChoosePassword(const std::string& labelName, bool additional, const 
 void ErrorCheck01(const std::string& label) {
     EncrypterCore::SetStaticVariants();
     if (!EncrypterCore::KeyData) Raise(E::KeyisNull_J, E::KeyisNull_E);
-    if (!EncrypterCore::KeyData->reference.count(label) && !EncrypterCore::loadedAdditionalContents.count(label)) {
+    if (!EncrypterCore::KeyData->reference.count(label) &&
+        !EncrypterCore::loadedAdditionalContents.count(label)) {
         Raise(E::LabelisNull_J, E::LabelisNull_E, label);
     }
 }
@@ -429,7 +456,9 @@ void ErrorCheck02(const std::string& path) {
     if (!fs::is_regular_file(path, ec)) RaiseNotFound(E::FileNotFound_J, E::FileNotFound_E, path);
 }
 
-bool ErrorCheck03(const std::string& label) { return EncrypterCore::IsLoadedBundle(label); }
+bool ErrorCheck03(const std::string& label) {
+    return EncrypterCore::IsLoadedBundle(label);
+}
 
 void ErrorCheck04(const std::string& label) {
     if (!EncrypterCore::loadedBundle.count(label)) Raise(E::UnloadedCache_J, E::UnloadedCache_E, label);
@@ -444,16 +473,19 @@ bool ErrorCheck07(const std::string& label, bool warn = true) {
 
 void ErrorCheck08(const std::string& label, const std::string& name) {
     if (name.find('/') != std::string::npos && name.find('.') == std::string::npos) {
-        throw EncrypterException(EncrypterCore::MultiLangFormat(E::RequestExtention_J, E::RequestExtention_E, label, name));
+        throw EncrypterException(
+            EncrypterCore::MultiLangFormat(E::RequestExtention_J, E::RequestExtention_E, label, name));
     }
 }
 
 bool IsWindows() {
-    return EncrypterCore::platform == RuntimePlatform::WindowsPlayer || EncrypterCore::platform == RuntimePlatform::WindowsEditor;
+    return EncrypterCore::platform == RuntimePlatform::WindowsPlayer ||
+           EncrypterCore::platform == RuntimePlatform::WindowsEditor;
 }
 
 bool OnAndroidPackage() {
-    return EncrypterCore::platform == RuntimePlatform::Android && (!EncrypterCore::customPath || EncrypterCore::customPath->empty());
+    return EncrypterCore::platform == RuntimePlatform::Android &&
+           (!EncrypterCore::customPath || EncrypterCore::customPath->empty());
 }
 
 std::string BundlePathFor(const EncrypterKeyReference& reference, const std::string& label) {
@@ -469,14 +501,16 @@ std::string FullAssetPath(const EncrypterKeyReference& reference, const std::str
 }
 
 // The synchronous app-package read: the whole file, deciphered from position 0.
-void LoadBundleForAndroid(const std::string& filePath, const std::string& labelName, const std::string& password) {
+void LoadBundleForAndroid(const std::string& filePath, const std::string& labelName,
+                          const std::string& password) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = ReadFileBounded(filePath, static_cast<std::uintmax_t>(INT32_MAX));
     } catch (const EncrypterException&) {
         Raise(E::FailedFileOpen_J, E::FailedFileOpen_E, filePath);
     }
-    SeekableAesStream cipher(nullptr, password, EncrypterCore::GetSalt(labelName), 256, CipherMode::ECB, PaddingMode::None);
+    SeekableAesStream cipher(nullptr, password, EncrypterCore::GetSalt(labelName), 256, CipherMode::ECB,
+                             PaddingMode::None);
     cipher.Write(bytes.data(), 0, bytes.size());
     cipher.Dispose();
     CacheData entry;
@@ -512,7 +546,8 @@ std::function<std::string(const std::string&)> FailureText(const std::string& la
 }
 
 // Runs a caller's handlers when an existing load ends (or at once when it has).
-void FollowExisting(const CacheData& entry, std::function<void()> completed, std::function<void(const std::string&)> failed) {
+void FollowExisting(const CacheData& entry, std::function<void()> completed,
+                    std::function<void(const std::string&)> failed) {
     if (IsLoading(entry)) {
         if (completed) entry.bundleRequest->completed += [completed](engine::Object*) { completed(); };
         if (failed) entry.bundleRequest->failed += failed;
@@ -521,11 +556,12 @@ void FollowExisting(const CacheData& entry, std::function<void()> completed, std
     if (completed) completed();
 }
 
-std::shared_ptr<EncrypterRequest> LoadBundleAsyncForAndroid(const FileLoad& f, std::function<void()> completed,
+std::shared_ptr<EncrypterRequest> LoadBundleAsyncForAndroid(const FileLoad& f,
+                                                            std::function<void()> completed,
                                                             std::uint32_t chunkKiB, std::uint32_t pauseMs,
                                                             std::function<void(const std::string&)> failed) {
-    auto request = std::make_shared<BridgeAndroidBundleRequest>(f.label, f.password, std::to_string(f.reference.hash), chunkKiB,
-                                                                static_cast<std::int32_t>(pauseMs));
+    auto request = std::make_shared<BridgeAndroidBundleRequest>(
+        f.label, f.password, std::to_string(f.reference.hash), chunkKiB, static_cast<std::int32_t>(pauseMs));
     request->failureMessage_ = FailureText(f.label);
     const std::string label = f.label;
     EncrypterRequest* raw = request.get();
@@ -557,24 +593,28 @@ void EncrypterCore::LoadAdditionalContents(const std::string& packageName) {
     if (!KeyData) Raise(E::KeyisNull_J, E::KeyisNull_E);
     const std::string hashText = GetNameHashText(packageName);
     std::string path = GetPlatformPath() + "/" + hashText;
-    if (!KeyData->allBundleList.count(packageName)) Raise(E::NotBuildABundle_J, E::NotBuildABundle_E, packageName);
+    if (!KeyData->allBundleList.count(packageName))
+        Raise(E::NotBuildABundle_J, E::NotBuildABundle_E, packageName);
     std::error_code ec;
     if (IsWindows() && !fs::exists(path, ec)) path = GetWindowsx86Path() + "/" + hashText;
     if (!fs::is_regular_file(path, ec)) {
-        throw EncrypterFileNotFoundException(MultiLangFormat(E::NotFoundABundle_J, E::NotFoundABundle_E, packageName, path));
+        throw EncrypterFileNotFoundException(
+            MultiLangFormat(E::NotFoundABundle_J, E::NotFoundABundle_E, packageName, path));
     }
     const std::string password = GetPasswordFromAdditionalMap(packageName);
     CheckNoEncryptError(password, packageName);
 
     auto bytes = ReadFileBounded(path, EncrypterAdditionalContentsData::kMaxManifestBytes);
-    SeekableAesStream cipher(nullptr, password, SaltFromHashText(hashText), 256, CipherMode::ECB, PaddingMode::None);
+    SeekableAesStream cipher(nullptr, password, SaltFromHashText(hashText), 256, CipherMode::ECB,
+                             PaddingMode::None);
     cipher.Write(bytes.data(), 0, bytes.size());
     cipher.Dispose();
 
     // Parse and check everything first: a manifest registers whole or not at all.
     std::vector<EncrypterAdditionalContentsData> lines;
     try {
-        lines = EncrypterAdditionalContentsData::ParseManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        lines = EncrypterAdditionalContentsData::ParseManifest(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         std::map<std::string, int> seen;
         for (const auto& l : lines) {
             if (loadedAdditionalContents.count(l.labelName) || seen[l.labelName]++ > 0) {
@@ -582,7 +622,8 @@ void EncrypterCore::LoadAdditionalContents(const std::string& packageName) {
             }
         }
     } catch (const std::invalid_argument& e) {
-        throw EncrypterException(MultiLangFormat(E::InvalidManifest_J, E::InvalidManifest_E, packageName, e.what()));
+        throw EncrypterException(
+            MultiLangFormat(E::InvalidManifest_J, E::InvalidManifest_E, packageName, e.what()));
     }
     if (lines.empty()) return;  // an empty manifest leaves the package not loaded
     auto& labels = loadedAdditionalBundle[packageName];
@@ -628,7 +669,8 @@ bool EncrypterCore::CheckAddtionalFileHash(const std::string& labelName) {
     if (IsWindows() && !fs::exists(path, ec)) path = GetAssetBundlePathWinx86(reference);
     if (!fs::is_regular_file(path, ec)) return false;
     try {
-        return engine::crypto::Sha1FileHex(path, engine::crypto::HexCase::Upper) == WithoutCr(it->second.fileHash);
+        return engine::crypto::Sha1FileHex(path, engine::crypto::HexCase::Upper) ==
+               WithoutCr(it->second.fileHash);
     } catch (const std::exception&) {
         return false;
     }
@@ -709,7 +751,9 @@ std::vector<std::string> EncrypterCore::GetLoadedAssetBundles() {
     return out;
 }
 
-void EncrypterCore::SetBundleLoadStartAsyncAction(const RequestAction& action) { AddObserverOnce(bundleLoadStartAsyncAction, action); }
+void EncrypterCore::SetBundleLoadStartAsyncAction(const RequestAction& action) {
+    AddObserverOnce(bundleLoadStartAsyncAction, action);
+}
 
 void EncrypterCore::RemoveBundleLoadStartAsyncAction(const RequestAction& action) {
     auto& l = bundleLoadStartAsyncAction;
@@ -721,7 +765,8 @@ void EncrypterCore::ExeBundleLoadStartAsyncAction(const std::shared_ptr<Encrypte
     for (auto& a : copy) (*a)(request);
 }
 
-bool EncrypterCore::LoadBundleFromStream(const std::string& labelName, const std::string& password, std::uint32_t lbs) {
+bool EncrypterCore::LoadBundleFromStream(const std::string& labelName, const std::string& password,
+                                         std::uint32_t lbs) {
     if (ErrorCheck03(ToLower(labelName))) return false;
     const FileLoad f = CommonSteps(labelName, password);
     if (OnAndroidPackage()) {
@@ -753,7 +798,8 @@ bool EncrypterCore::LoadBundleFromMemory(const std::string& labelName, const std
     }
     auto cipher = GetStream(f.label, f.path, f.password);
     if (cipher->Length() > static_cast<std::uint64_t>(INT32_MAX)) {
-        throw EncrypterException(MultiLangFormat(E::LoadFailed_J, E::LoadFailed_E, f.label, "file too large"));
+        throw EncrypterException(
+            MultiLangFormat(E::LoadFailed_J, E::LoadFailed_E, f.label, "file too large"));
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cipher->Length()));
     std::size_t done = 0;
@@ -770,7 +816,8 @@ bool EncrypterCore::LoadBundleFromMemory(const std::string& labelName, const std
     return true;
 }
 
-bool EncrypterCore::LoadBundleFromRes(const std::string& labelName, const std::string& password, std::uint32_t) {
+bool EncrypterCore::LoadBundleFromRes(const std::string& labelName, const std::string& password,
+                                      std::uint32_t) {
     const std::string label = ToLower(labelName);
     if (ErrorCheck03(label)) return false;
     ErrorCheck01(label);
@@ -781,8 +828,9 @@ bool EncrypterCore::LoadBundleFromRes(const std::string& labelName, const std::s
     std::shared_ptr<SeekableAesStream> cipher;
     try {
         auto bytes = engine::Resources::ReadBytes(resourcePath);
-        cipher = std::make_shared<SeekableAesStream>(std::make_unique<engine::MemoryReadStream>(std::move(bytes)), chosen,
-                                                     GetSalt(label), 256, CipherMode::ECB, PaddingMode::None);
+        cipher = std::make_shared<SeekableAesStream>(
+            std::make_unique<engine::MemoryReadStream>(std::move(bytes)), chosen, GetSalt(label), 256,
+            CipherMode::ECB, PaddingMode::None);
     } catch (const EncrypterException&) {
         throw;
     } catch (const std::exception&) {
@@ -801,11 +849,9 @@ bool EncrypterCore::LoadBundleFromRes(const std::string& labelName, const std::s
     return true;
 }
 
-std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromStreamAsync(const std::string& labelName,
-                                                                           std::function<void()> completed,
-                                                                           const std::string& password,
-                                                                           std::uint32_t lbs,
-                                                                           std::function<void(const std::string&)> failed) {
+std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromStreamAsync(
+    const std::string& labelName, std::function<void()> completed, const std::string& password,
+    std::uint32_t lbs, std::function<void(const std::string&)> failed) {
     const std::string lower = ToLower(labelName);
     if (ErrorCheck03(lower)) {
         const CacheData& existing = loadedBundle[lower];
@@ -814,7 +860,8 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromStreamAsync(const
     }
     const FileLoad f = CommonSteps(labelName, password);
     if (OnAndroidPackage()) {
-        return LoadBundleAsyncForAndroid(f, completed, lbs != 0 ? lbs : _loadBufferSize, _loadSpeedOnMemoryLoadAsync, failed);
+        return LoadBundleAsyncForAndroid(f, completed, lbs != 0 ? lbs : _loadBufferSize,
+                                         _loadSpeedOnMemoryLoadAsync, failed);
     }
     auto cipher = GetStream(f.label, f.path, f.password);
     auto create = engine::AssetBundle::LoadFromStreamAsync(std::make_unique<SharedStream>(cipher));
@@ -858,11 +905,9 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromStreamAsync(const
     return request;
 }
 
-std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromMemoryAsync(const std::string& labelName,
-                                                                           std::function<void()> completed,
-                                                                           const std::string& password,
-                                                                           std::uint32_t lbs, std::uint32_t loadSpeed,
-                                                                           std::function<void(const std::string&)> failed) {
+std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromMemoryAsync(
+    const std::string& labelName, std::function<void()> completed, const std::string& password,
+    std::uint32_t lbs, std::uint32_t loadSpeed, std::function<void(const std::string&)> failed) {
     const std::string lower = ToLower(labelName);
     if (ErrorCheck03(lower)) {
         const CacheData& existing = loadedBundle[lower];
@@ -872,10 +917,12 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromMemoryAsync(const
     const FileLoad f = CommonSteps(labelName, password);
     const std::uint32_t pause = loadSpeed != 0 ? loadSpeed : _loadSpeedOnMemoryLoadAsync;
     const std::uint32_t chunk = lbs != 0 ? lbs : _loadBufferSize;
-    if (OnAndroidPackage()) return LoadBundleAsyncForAndroid(f, completed, chunk, _loadSpeedOnMemoryLoadAsync, failed);
+    if (OnAndroidPackage())
+        return LoadBundleAsyncForAndroid(f, completed, chunk, _loadSpeedOnMemoryLoadAsync, failed);
     auto cipher = GetStream(f.label, f.path, f.password);
     const auto length = static_cast<std::int64_t>(cipher->Length());
-    auto request = std::make_shared<BridgeAssetBundleRequest>(cipher, f.label, length, chunk, static_cast<std::int32_t>(pause));
+    auto request = std::make_shared<BridgeAssetBundleRequest>(cipher, f.label, length, chunk,
+                                                              static_cast<std::int32_t>(pause));
     request->failureMessage_ = FailureText(f.label);
     ExeBundleLoadStartAsyncAction(request);
     const std::string label = f.label;
@@ -903,7 +950,8 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadBundleFromMemoryAsync(const
 
 // ------------------------------------------------------------- asset loading
 
-engine::Object* EncrypterCore::LoadAsset(const std::string& labelName, const std::string& name, const std::string& password) {
+engine::Object* EncrypterCore::LoadAsset(const std::string& labelName, const std::string& name,
+                                         const std::string& password) {
     const std::string label = ToLower(labelName);
     const std::string lowerName = ToLower(name);
     ErrorCheck04(label);
@@ -934,10 +982,9 @@ engine::Object* EncrypterCore::LoadAssetTyped(const std::string& labelName, cons
     return entry.bundle->LoadAssetOfType(FullAssetPath(reference, lowerName), typeid(void), isType);
 }
 
-std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsync(const std::string& labelName, const std::string& name,
-                                                                std::function<void(engine::Object*)> completed,
-                                                                const std::string& password,
-                                                                std::function<void(const std::string&)> failed) {
+std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsync(
+    const std::string& labelName, const std::string& name, std::function<void(engine::Object*)> completed,
+    const std::string& password, std::function<void(const std::string&)> failed) {
     return LoadAssetAsyncTyped(labelName, name, std::move(completed), password, std::move(failed),
                                [](engine::Object* o) { return o != nullptr; });
 }
@@ -945,9 +992,12 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsync(const std::strin
 namespace {
 
 void StartAssetLoad(const std::shared_ptr<BridgeAssetBundleRequest>& request, const std::string& label,
-                    const std::string& fullName, const std::string& lowerName, bool (*isType)(engine::Object*)) {
+                    const std::string& fullName, const std::string& lowerName,
+                    bool (*isType)(engine::Object*)) {
     auto it = EncrypterCore::loadedBundle.find(label);
-    auto* bridge = it == EncrypterCore::loadedBundle.end() ? nullptr : dynamic_cast<BridgeAssetBundle*>(it->second.bundle.get());
+    auto* bridge = it == EncrypterCore::loadedBundle.end()
+                       ? nullptr
+                       : dynamic_cast<BridgeAssetBundle*>(it->second.bundle.get());
     if (!bridge || !bridge->GetAssetBundle()) {
         request->LoadFailed(EncrypterCore::MultiLangFormat(E::UnloadedCache_J, E::UnloadedCache_E, label));
         return;
@@ -958,7 +1008,8 @@ void StartAssetLoad(const std::shared_ptr<BridgeAssetBundleRequest>& request, co
     engineRequest->OnCompleted([weak, label, lowerName, isType](engine::AssetBundleRequest& done) {
         auto self = weak.lock();
         if (!self) return;
-        const auto notRegistered = EncrypterCore::MultiLangFormat(E::LabelisNull2_J, E::LabelisNull2_E, label, lowerName);
+        const auto notRegistered =
+            EncrypterCore::MultiLangFormat(E::LabelisNull2_J, E::LabelisNull2_E, label, lowerName);
         if (done.Failed()) {
             self->LoadFailed(notRegistered);
             return;
@@ -982,8 +1033,9 @@ void StartAssetLoad(const std::shared_ptr<BridgeAssetBundleRequest>& request, co
             return;
         }
         if (!isType(chosen)) {
-            self->LoadFailed(EncrypterCore::MultiLangFormat(E::LoadFailed_J, E::LoadFailed_E, label,
-                                                            "the asset \"" + lowerName + "\" is of another type"));
+            self->LoadFailed(
+                EncrypterCore::MultiLangFormat(E::LoadFailed_J, E::LoadFailed_E, label,
+                                               "the asset \"" + lowerName + "\" is of another type"));
             return;
         }
         try {
@@ -996,11 +1048,9 @@ void StartAssetLoad(const std::shared_ptr<BridgeAssetBundleRequest>& request, co
 
 }  // namespace
 
-std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsyncTyped(const std::string& labelName, const std::string& name,
-                                                                     std::function<void(engine::Object*)> completed,
-                                                                     const std::string& password,
-                                                                     std::function<void(const std::string&)> failed,
-                                                                     TypeTest isType) {
+std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsyncTyped(
+    const std::string& labelName, const std::string& name, std::function<void(engine::Object*)> completed,
+    const std::string& password, std::function<void(const std::string&)> failed, TypeTest isType) {
     const std::string label = ToLower(labelName);
     const std::string lowerName = ToLower(name);
     ErrorCheck04(label);
@@ -1012,7 +1062,8 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsyncTyped(const std::
     ChoosePassword(label, additional, password);
     const std::string fullName = FullAssetPath(reference, lowerName);
 
-    auto request = std::make_shared<BridgeAssetBundleRequest>(std::shared_ptr<engine::AssetBundleRequest>(), label, lowerName);
+    auto request = std::make_shared<BridgeAssetBundleRequest>(std::shared_ptr<engine::AssetBundleRequest>(),
+                                                              label, lowerName);
     if (completed) request->completed += completed;
     if (failed) request->failed += failed;
     if (waiting) {
@@ -1032,7 +1083,9 @@ std::shared_ptr<EncrypterRequest> EncrypterCore::LoadAssetAsyncTyped(const std::
     return request;
 }
 
-void EncrypterCore::SetAssetLoadStartAsyncAction(const RequestAction& action) { AddObserverOnce(assetLoadStartAsyncAction, action); }
+void EncrypterCore::SetAssetLoadStartAsyncAction(const RequestAction& action) {
+    AddObserverOnce(assetLoadStartAsyncAction, action);
+}
 
 void EncrypterCore::RemoveAssetLoadStartAsyncAction(const RequestAction& action) {
     auto& l = assetLoadStartAsyncAction;

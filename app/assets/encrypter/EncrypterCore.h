@@ -73,6 +73,8 @@ public:
     static constexpr const char* kTemplatePath = "Tumbra/Encrypter/Encrypter";
 
     static void StaticReset();
+    // Reads the password map that ships with the key data (none: an empty map).
+    static void ReadPasswordMap();
 
     // ---- manifests, hashes and paths ----
     static void LoadAdditionalContents(const std::string& packageName);

@@ -16,6 +16,9 @@ bool EncrypterStarter::Init() {
     }
     engine::GameObject* go = engine::Instantiate(*tmpl);
     go->SetName("Encrypter");
+    // Made before the first scene loads: it must outlive that load even though
+    // its own start step, which also keeps it, runs only in the next frame.
+    engine::DontDestroyOnLoad(go);
     return true;
 }
 
