@@ -62,6 +62,8 @@ protected:
         sandbox::SandboxOptions options;
         options.dataDir = dir / "sandbox";
         options.logRequests = false;
+        // The build's asset server: the home scene downloads the displayed character from it.
+        options.assetsDir = MIROVA_ASSET_SERVER_DIR;
         server = std::make_unique<sandbox::SandboxServer>(options);
         server->Start();
         url = server->BaseUrl();
@@ -97,7 +99,8 @@ protected:
         // The leak checker's stop of every thread at the app's exit crashes now and then in
         // these whole-app runs (its tracer, not the app); leaks are checked by the unit tests.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0");
         const auto out = dir / ("out" + std::to_string(runs) + ".txt");
         const auto err = dir / ("err" + std::to_string(runs) + ".txt");
         ++runs;
@@ -164,11 +167,15 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
     const auto shot = dir / "home.png";
     const AppRun first =
         App({"waitScene=Title", "press=AgreeButton", "waitState=TitleFSM/TitleIdleEventListener",
-             "press=StartButton", "waitScene=Home", "frames=400", "waitLog=home: logged in",
-             "screenshot=" + shot.string()});
+             "press=StartButton", "waitScene=Home", "frames=400", "waitState=HomeFSM/CheckMaintenance",
+             "frames=1200", "screenshot=" + shot.string()});
     EXPECT_RAN(first, 0);
     EXPECT_NE(first.out.find("step 2 (press \"AgreeButton\") done"), std::string::npos);
     EXPECT_EQ(Received("GET", "/api/user"), 1) << "a fresh device makes its anonymous user";
+    // The home start-up fetched its data and the displayed character's costume.
+    EXPECT_EQ(Received("GET", "/api/characters"), 1);
+    EXPECT_EQ(Received("GET", "/api/characterAssets"), 1);
+    EXPECT_EQ(Received("GET", "/api/news"), 1);
     const std::string png = ReadFile(shot);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -176,7 +183,8 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
     {
         auto prefs = Preferences();
         EXPECT_EQ(prefs.GetInt("termsOfUseVersion", -1), 1);
-        EXPECT_EQ(prefs.GetInt("STARTUP_SHOW_INFO", 0), 1);
+        // The notice page is offered once per start: the home start-up has taken the flag.
+        EXPECT_EQ(prefs.GetInt("STARTUP_SHOW_INFO", 1), 0);
         anonymousId = prefs.GetString("anonymousUserId", "");
         EXPECT_FALSE(anonymousId.empty());
     }
@@ -184,7 +192,7 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
     // With the agreed version stored the title waits at once; a terms page would hold it there.
     server->ClearRequests();
     const AppRun second = App({"waitState=TitleFSM/TitleIdleEventListener", "frames=300", "press=StartButton",
-                               "waitLog=home: logged in", "frames=300"});
+                               "waitState=HomeFSM/CheckMaintenance", "frames=1200"});
     EXPECT_RAN(second, 0);
     EXPECT_EQ(Received("GET", "/api/user"), 0) << "the stored identity is used";
     ASSERT_EQ(Received("GET", "/api/login"), 1);
