@@ -12,8 +12,8 @@ namespace {
 bool SafeName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -44,25 +44,26 @@ void SpotEventRoutes::Install(httplib::Server& server, const std::string& assets
     const auto folder = dataDir / "SpotEvent";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return;
-    server.Get(assetsBase + "/SpotEvent/(.+)", wrap([folder](const httplib::Request& req, httplib::Response& res) {
-        auto notFound = [&res] {
-            res.status = 404;
-            res.set_content(R"({"message":"not found"})", "application/json");
-        };
-        const auto file = Resolve(folder, std::string(req.matches[1]));
-        std::error_code fileError;
-        if (file.empty() || !std::filesystem::is_regular_file(file, fileError)) return notFound();
-        if (std::filesystem::file_size(file, fileError) > kMaxFileSize || fileError) {
-            res.status = 500;
-            res.set_content(R"({"message":"file too large"})", "application/json");
-            return;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        res.status = 200;
-        res.set_content(out.str(), ContentType(file).c_str());
-    }));
+    server.Get(assetsBase + "/SpotEvent/(.+)",
+               wrap([folder](const httplib::Request& req, httplib::Response& res) {
+                   auto notFound = [&res] {
+                       res.status = 404;
+                       res.set_content(R"({"message":"not found"})", "application/json");
+                   };
+                   const auto file = Resolve(folder, std::string(req.matches[1]));
+                   std::error_code fileError;
+                   if (file.empty() || !std::filesystem::is_regular_file(file, fileError)) return notFound();
+                   if (std::filesystem::file_size(file, fileError) > kMaxFileSize || fileError) {
+                       res.status = 500;
+                       res.set_content(R"({"message":"file too large"})", "application/json");
+                       return;
+                   }
+                   std::ifstream in(file, std::ios::binary);
+                   std::ostringstream out;
+                   out << in.rdbuf();
+                   res.status = 200;
+                   res.set_content(out.str(), ContentType(file).c_str());
+               }));
 }
 
 }  // namespace sandbox

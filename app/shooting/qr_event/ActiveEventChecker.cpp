@@ -1,0 +1,47 @@
+#include "app/shooting/qr_event/ActiveEventChecker.h"
+
+#include "engine/core/FieldVisitor.h"
+
+#include <exception>
+
+#include "app/shooting/qr_event/QrEventController.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/HttpClient.h"
+#include "engine/tasks/CancellationToken.h"
+
+namespace mirova {
+
+void ActiveEventChecker::VisitFields(engine::FieldVisitor& v) {
+    v.Field("activeEventObjects", activeEventObjects);
+}
+
+void ActiveEventChecker::Awake() {
+    Raise(false);
+    CheckEventSettingForS3().Forget();
+}
+
+void ActiveEventChecker::Raise(bool active) {
+    for (auto& o : activeEventObjects)
+        if (auto* go = o.Get()) go->SetActive(active);
+    onActiveEvent.OnNext(active);
+}
+
+engine::Task<> ActiveEventChecker::CheckEventSettingForS3() {
+    auto token = engine::GetCancellationTokenOnDestroy(this);
+    bool active = false;
+    try {
+        auto request = engine::net::HttpRequest::Get(
+            QrEventController::EventUrl(QrEventController::GetSettingFilePath()));
+        auto& http =
+            QrEventController::client ? *QrEventController::client : engine::net::HttpClient::Default();
+        auto response = co_await http.SendAsync(request, token);
+        active = response.Ok() && response.status == 200;
+    } catch (const engine::OperationCanceled&) {
+        co_return;
+    } catch (const std::exception&) {
+        active = false;
+    }
+    if (!token.IsCancellationRequested()) Raise(active);
+}
+
+}  // namespace mirova
