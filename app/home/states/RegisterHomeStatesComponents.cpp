@@ -1,13 +1,28 @@
 #include "app/home/states/RegisterHomeStatesComponents.h"
 
+#include "app/home/states/ApplySystemSettings.h"
 #include "app/home/states/CheckMaintenance.h"
 #include "app/home/states/CheckSelectedBg.h"
+#include "app/home/states/CloseSelectCharacters.h"
 #include "app/home/states/DestroyCharacterVrm.h"
 #include "app/home/states/DestroyHomeStatic.h"
+#include "app/home/states/HomeMenuIdleEventListener.h"
 #include "app/home/states/InstanceCharacterVrm.h"
 #include "app/home/states/LoginProcessState.h"
 #include "app/home/states/PrepareEvents.h"
+#include "app/home/states/PrepareSettingCanvas.h"
 #include "app/home/states/SaveDisplayCharacterToPrefs.h"
+#include "app/home/states/ShowHomeCamera.h"
+#include "app/home/states/ShowHomeDeleteCache.h"
+#include "app/home/states/ShowHomeLicense.h"
+#include "app/home/states/ShowHomeManagementAccount.h"
+#include "app/home/states/ShowHomeMenu.h"
+#include "app/home/states/ShowHomeNews.h"
+#include "app/home/states/ShowHomePrivacyPolicy.h"
+#include "app/home/states/ShowHomeSupport.h"
+#include "app/home/states/ShowHomeVolume.h"
+#include "app/home/states/ShowNewsList.h"
+#include "app/home/states/ShowSelectScene.h"
 #include "app/home/states/ShowWebView.h"
 #include "app/home/states/WebRequestGetCharacterAssets.h"
 #include "app/home/states/WebRequestGetCharacters.h"
@@ -30,6 +45,21 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<DestroyHomeStatic>("DestroyHomeStatic");
     engine::StateRegistry::Register<CheckSelectedBg>("CheckSelectedBg");
     engine::StateRegistry::Register<SaveDisplayCharacterToPrefs>("SaveDisplayCharacterToPrefs");
+    engine::StateRegistry::Register<HomeMenuIdleEventListener>("HomeMenuIdleEventListener");
+    engine::StateRegistry::Register<ShowHomeMenu>("ShowHomeMenu");
+    engine::StateRegistry::Register<PrepareSettingCanvas>("PrepareSettingCanvas");
+    engine::StateRegistry::Register<ApplySystemSettings>("ApplySystemSettings");
+    engine::StateRegistry::Register<ShowHomeVolume>("ShowHomeVolume");
+    engine::StateRegistry::Register<ShowHomeDeleteCache>("ShowHomeDeleteCache");
+    engine::StateRegistry::Register<ShowHomeLicense>("ShowHomeLicense");
+    engine::StateRegistry::Register<ShowHomePrivacyPolicy>("ShowHomePrivacyPolicy");
+    engine::StateRegistry::Register<ShowHomeSupport>("ShowHomeSupport");
+    engine::StateRegistry::Register<ShowHomeManagementAccount>("ShowHomeManagementAccount");
+    engine::StateRegistry::Register<ShowHomeNews>("ShowHomeNews");
+    engine::StateRegistry::Register<ShowNewsList>("ShowNewsList");
+    engine::StateRegistry::Register<ShowSelectScene>("ShowSelectScene");
+    engine::StateRegistry::Register<CloseSelectCharacters>("CloseSelectCharacters");
+    engine::StateRegistry::Register<ShowHomeCamera>("ShowHomeCamera");
 }
 
 }  // namespace mirova

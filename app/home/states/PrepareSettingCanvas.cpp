@@ -1,0 +1,27 @@
+#include "app/home/states/PrepareSettingCanvas.h"
+
+#include "app/frame/CommonDataProvider.h"
+#include "app/home/views/HomeCanvas.h"
+#include "app/home/views/HomeViewVolume.h"
+#include "app/home/views/SoundSettingGroup.h"
+#include "app/home/views/VisualSettingGroup.h"
+#include "engine/core/Log.h"
+
+namespace mirova {
+
+void PrepareSettingCanvas::OnStateBegin() {
+    auto* canvas = HomeCanvas::Instance(false);
+    auto* volume = canvas ? canvas->GetHomeViewVolume() : nullptr;
+    if (volume) {
+        auto& prefs = CommonDataProvider::Instance().PrefsDataProvider();
+        if (auto* sound = volume->GetSoundSettingGroup())
+            sound->PrepareBySoundPreference(prefs.SoundPreference());
+        if (auto* visual = volume->GetVisualSettingGroup())
+            visual->PrepareByVisualPreference(prefs.VisualPreference());
+    } else {
+        engine::Log::Warning("{}: the settings panel is missing", Label());
+    }
+    TransitionNextState();
+}
+
+}  // namespace mirova

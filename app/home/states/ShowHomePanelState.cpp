@@ -1,0 +1,20 @@
+#include "app/home/states/ShowHomePanelState.h"
+
+#include "app/home/views/HomeCanvas.h"
+#include "engine/core/Log.h"
+#include "engine/uinav/UiNavigator.h"
+
+namespace mirova {
+
+void ShowHomePanelState::OnStateBegin() {
+    if (event_) engine::UiNavigator::Send(event_);
+    if (panel_) {
+        if (auto* canvas = HomeCanvas::Instance(false))
+            canvas->SetActiveCloseButton(panel_(*canvas));
+        else
+            engine::Log::Warning("{}: the home canvas is missing", Label());
+    }
+    TransitionNextState();
+}
+
+}  // namespace mirova
