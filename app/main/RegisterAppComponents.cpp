@@ -20,7 +20,10 @@
 #include "app/main/LoginOnHomeArrival.h"
 #include "app/shooting/RegisterShootingComponents.h"
 #include "app/shooting/ar/RegisterShootingArComponents.h"
+#include "app/shooting/camera/RegisterShootingCameraComponents.h"
 #include "app/shooting/capture/RegisterShootingCaptureComponents.h"
+#include "app/shooting/qr_event/RegisterShootingQrEventComponents.h"
+#include "app/shooting/select/RegisterShootingSelectComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/help/RegisterHelpComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
@@ -63,8 +66,11 @@ void RegisterAppComponents() {
     RegisterHomeShopComponents();
     RegisterHomeStatesComponents();
     RegisterShootingComponents();
+    RegisterShootingSelectComponents();
+    RegisterShootingCameraComponents();
     RegisterShootingCaptureComponents();
     RegisterShootingArComponents();
+    RegisterShootingQrEventComponents();
     engine::StateRegistry::Register<LoginOnHomeArrival>("LoginOnHomeArrival");
 }
 
