@@ -12,6 +12,7 @@
 #include "app/home/states/PrepareEvents.h"
 #include "app/home/states/PrepareSettingCanvas.h"
 #include "app/home/states/SaveDisplayCharacterToPrefs.h"
+#include "app/home/states/ShowHelpDetail.h"
 #include "app/home/states/ShowHomeCamera.h"
 #include "app/home/states/ShowHomeDeleteCache.h"
 #include "app/home/states/ShowHomeLicense.h"
@@ -28,6 +29,7 @@
 #include "app/home/states/WebRequestGetCharacters.h"
 #include "app/home/states/WebRequestGetHome.h"
 #include "engine/fsm/StateRegistry.h"
+#include "engine/fsm/VariableTypes.h"
 
 namespace mirova {
 
@@ -47,6 +49,8 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<SaveDisplayCharacterToPrefs>("SaveDisplayCharacterToPrefs");
     engine::StateRegistry::Register<HomeMenuIdleEventListener>("HomeMenuIdleEventListener");
     engine::StateRegistry::Register<ShowHomeMenu>("ShowHomeMenu");
+    engine::StateRegistry::Register<ShowHelpDetail>("ShowHelpDetail");
+    engine::VariableTypes::Register<std::shared_ptr<HelpSubContentData>>("HelpSubContentData");
     engine::StateRegistry::Register<PrepareSettingCanvas>("PrepareSettingCanvas");
     engine::StateRegistry::Register<ApplySystemSettings>("ApplySystemSettings");
     engine::StateRegistry::Register<ShowHomeVolume>("ShowHomeVolume");

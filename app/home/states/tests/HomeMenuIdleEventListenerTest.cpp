@@ -31,6 +31,7 @@
 #include "app/ui/InformationScrollDialogue.h"
 #include "app/ui/ModalScreenDialogue.h"
 #include "app/ui/RegisterAppUiComponents.h"
+#include "app/ui/help/HelpSubContentData.h"
 #include "app/ui/help/RegisterHelpComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
@@ -538,6 +539,40 @@ TEST_F(HomeMenuListenerTest, AppliedSettingsAreStoredAndShownAgain) {
     EXPECT_FLOAT_EQ(sound->GetSoundAndVoiceVolume(), 0.25f);
     EXPECT_TRUE(visual->GetHasPlaneOcclusion());
     EXPECT_FALSE(visual->GetHasHumanOcclusion());
+}
+
+TEST_F(HomeMenuListenerTest, HelpDetailShowsTheRowAndClosesOnItsButton) {
+    auto* m = engine::GameObject::Create("HelpGraph")->AddComponent<engine::StateMachine>();
+    m->LoadGraph(json::parse(R"({"name": "Help", "start": 1,
+        "variables": [{"name": "row", "type": "HelpSubContentData"}],
+        "states": [
+          {"id": 1, "name": "Detail", "class": "ShowHelpDetail", "slots": {"targetData": "row"},
+           "links": {"close": 2}},
+          {"id": 2, "name": "Closed", "class": "MenuTestRest"}],
+        "triggers": {"again": 1}})"),
+                 "help");
+    auto row = HelpSubContentData::Instance("撮影のしかた", "<b>一行目</b>\n二行目");
+    m->Graph()->SetVariable<std::shared_ptr<HelpSubContentData>>("row", row);
+    app.StepFrames(2);
+    ASSERT_EQ(m->CurrentStateName(), "Detail");
+    auto* info = common->GetInformationScrollDialogue();
+    ASSERT_TRUE(info->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(info->dialogueTitleText->GetText(), "撮影のしかた");
+    EXPECT_EQ(info->dialogueMainText->GetText(), row->GetDetailText());
+    EXPECT_EQ(info->dialogueMainText->Alignment(), engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(Label(info->GetDialogButton()), "閉じる");
+    Tap(info->GetDialogButton());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
+    EXPECT_FALSE(info->GetGameObject()->ActiveInHierarchy());
+
+    // Shown again, one press still leads out exactly once.
+    m->SendTrigger("again");
+    app.StepFrames(2);
+    ASSERT_EQ(m->CurrentStateName(), "Detail");
+    Tap(common->GetInformationScrollDialogue()->GetDialogButton());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
 }
 
 }  // namespace
