@@ -6,12 +6,16 @@
 #include "app/home/states/CloseSelectCharacters.h"
 #include "app/home/states/DestroyCharacterVrm.h"
 #include "app/home/states/DestroyHomeStatic.h"
+#include "app/home/states/HelpIdleListener.h"
 #include "app/home/states/HomeMenuIdleEventListener.h"
 #include "app/home/states/InstanceCharacterVrm.h"
 #include "app/home/states/LoginProcessState.h"
+#include "app/home/states/NewsDetailIdleEventListener.h"
 #include "app/home/states/PrepareEvents.h"
 #include "app/home/states/PrepareSettingCanvas.h"
 #include "app/home/states/SaveDisplayCharacterToPrefs.h"
+#include "app/home/states/SelectSceneEventListener.h"
+#include "app/home/states/SettingIdleListener.h"
 #include "app/home/states/ShowHelpDetail.h"
 #include "app/home/states/ShowHomeCamera.h"
 #include "app/home/states/ShowHomeDeleteCache.h"
@@ -50,6 +54,10 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<HomeMenuIdleEventListener>("HomeMenuIdleEventListener");
     engine::StateRegistry::Register<ShowHomeMenu>("ShowHomeMenu");
     engine::StateRegistry::Register<ShowHelpDetail>("ShowHelpDetail");
+    engine::StateRegistry::Register<SettingIdleListener>("SettingIdleListener");
+    engine::StateRegistry::Register<HelpIdleListener>("HelpIdleListener");
+    engine::StateRegistry::Register<NewsDetailIdleEventListener>("NewsDetailIdleEventListener");
+    engine::StateRegistry::Register<SelectSceneEventListener>("SelectSceneEventListener");
     engine::VariableTypes::Register<std::shared_ptr<HelpSubContentData>>("HelpSubContentData");
     engine::StateRegistry::Register<PrepareSettingCanvas>("PrepareSettingCanvas");
     engine::StateRegistry::Register<ApplySystemSettings>("ApplySystemSettings");

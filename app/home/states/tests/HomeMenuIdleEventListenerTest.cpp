@@ -18,7 +18,9 @@
 #include "app/home/views/HomeViewLicense.h"
 #include "app/home/views/HomeViewManagementAccount.h"
 #include "app/home/views/HomeViewMenu.h"
+#include "app/home/views/HomeViewNewsDetail.h"
 #include "app/home/views/HomeViewPrivacyPolicy.h"
+#include "app/home/views/HomeViewSelectScene.h"
 #include "app/home/views/HomeViewSupport.h"
 #include "app/home/views/HomeViewVolume.h"
 #include "app/home/views/RegisterHomeViewsComponents.h"
@@ -28,8 +30,10 @@
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/DialogButtonBase.h"
 #include "app/ui/GeneralDialogue.h"
+#include "app/ui/GeneralDialogueButton.h"
 #include "app/ui/InformationScrollDialogue.h"
 #include "app/ui/ModalScreenDialogue.h"
+#include "app/ui/PrimaryDialogueButton.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/help/HelpSubContentData.h"
 #include "app/ui/help/RegisterHelpComponents.h"
@@ -571,6 +575,62 @@ TEST_F(HomeMenuListenerTest, HelpDetailShowsTheRowAndClosesOnItsButton) {
     app.StepFrames(2);
     ASSERT_EQ(m->CurrentStateName(), "Detail");
     Tap(common->GetInformationScrollDialogue()->GetDialogButton());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
+}
+
+TEST_F(HomeMenuListenerTest, PanelListenersFollowTheirButtonsOnlyWhileCurrent) {
+    auto* m = engine::GameObject::Create("PanelsGraph")->AddComponent<engine::StateMachine>();
+    m->LoadGraph(json::parse(R"({"name": "Panels", "start": 1, "states": [
+        {"id": 1, "name": "Settings", "class": "SettingIdleListener",
+         "links": {"SoundAndVoiceChanged": 2, "closeButtonChanged": 3}},
+        {"id": 2, "name": "Apply", "class": "MenuTestRest"},
+        {"id": 3, "name": "Closed", "class": "MenuTestRest"},
+        {"id": 4, "name": "Selector", "class": "SelectSceneEventListener",
+         "links": {"arSceneChanged": 5, "cameraSceneChanged": 6, "closeChanged": 3}},
+        {"id": 5, "name": "Ar", "class": "MenuTestRest"},
+        {"id": 6, "name": "Camera", "class": "MenuTestRest"},
+        {"id": 7, "name": "NewsDetail", "class": "NewsDetailIdleEventListener", "links": {"closeSelected": 3}}],
+        "triggers": {"settings": 1, "selector": 4, "news": 7}})"),
+                 "panels");
+    menu->GetGameObject()->SetActive(false);  // it would cover the other panels
+    auto* volume = canvas->GetHomeViewVolume();
+    volume->GetGameObject()->SetActive(true);
+    canvas->SetActiveCloseButton(volume);
+    app.StepFrames(2);
+    ASSERT_EQ(m->CurrentStateName(), "Settings");
+    Tap(volume->SubmitButton.Get());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Apply");
+
+    m->SendTrigger("settings");
+    app.StepFrames(1);
+    Tap(volume->closeButton.Get());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
+    // The settings listener has ended: its buttons lead nowhere now.
+    volume->GetGameObject()->SetActive(true);
+    Tap(volume->SubmitButton.Get());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
+
+    auto* selector = canvas->GetHomeViewSelectScene();
+    m->SendTrigger("selector");
+    app.StepFrames(1);
+    selector->GetGameObject()->SetActive(true);
+    app.StepFrames(1);
+    Tap(selector->cameraButton);
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Camera");
+
+    selector->GetGameObject()->SetActive(false);
+    volume->GetGameObject()->SetActive(false);
+    auto* detail = canvas->GetHomeViewNewsDetail();
+    m->SendTrigger("news");
+    app.StepFrames(1);
+    detail->GetGameObject()->SetActive(true);
+    app.StepFrames(1);
+    Tap(detail->closeButton.Get());
     app.StepFrames(1);
     EXPECT_EQ(m->CurrentStateName(), "Closed");
 }
