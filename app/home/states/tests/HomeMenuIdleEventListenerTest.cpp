@@ -15,6 +15,7 @@
 #include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewDeleteCache.h"
+#include "app/home/views/HomeViewHelp.h"
 #include "app/home/views/HomeViewLicense.h"
 #include "app/home/views/HomeViewManagementAccount.h"
 #include "app/home/views/HomeViewMenu.h"
@@ -631,6 +632,34 @@ TEST_F(HomeMenuListenerTest, PanelListenersFollowTheirButtonsOnlyWhileCurrent) {
     detail->GetGameObject()->SetActive(true);
     app.StepFrames(1);
     Tap(detail->closeButton.Get());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Closed");
+}
+
+TEST_F(HomeMenuListenerTest, TheHelpListenerClosesOnlyThroughARegisteredPanel) {
+    menu->GetGameObject()->SetActive(false);
+    auto* help = canvas->GetHomeViewHelp();
+    help->GetGameObject()->SetActive(true);
+    canvas->SetActiveCloseButton(nullptr);
+    auto* m = engine::GameObject::Create("HelpGraph")->AddComponent<engine::StateMachine>();
+    m->LoadGraph(json::parse(R"({"name": "Help", "start": 1, "states": [
+        {"id": 1, "name": "Help", "class": "HelpIdleListener",
+         "links": {"helpDetailSelected": 2, "closeButtonChanged": 3}},
+        {"id": 2, "name": "Detail", "class": "MenuTestRest"},
+        {"id": 3, "name": "Closed", "class": "MenuTestRest"}],
+        "triggers": {"help": 1}})"),
+                 "help");
+    app.StepFrames(2);
+    ASSERT_EQ(m->CurrentStateName(), "Help");
+    Tap(help->closeButton.Get());
+    app.StepFrames(1);
+    EXPECT_EQ(m->CurrentStateName(), "Help");  // no panel registered: no close subscription
+
+    canvas->SetActiveCloseButton(help);
+    help->GetGameObject()->SetActive(true);
+    m->SendTrigger("help");
+    app.StepFrames(1);
+    Tap(help->closeButton.Get());
     app.StepFrames(1);
     EXPECT_EQ(m->CurrentStateName(), "Closed");
 }
