@@ -19,6 +19,7 @@
 #include "app/home/states/ShowHelpDetail.h"
 #include "app/home/states/ShowHomeCamera.h"
 #include "app/home/states/ShowHomeDeleteCache.h"
+#include "app/home/states/ShowHomeHelp.h"
 #include "app/home/states/ShowHomeLicense.h"
 #include "app/home/states/ShowHomeManagementAccount.h"
 #include "app/home/states/ShowHomeMenu.h"
@@ -53,6 +54,7 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<SaveDisplayCharacterToPrefs>("SaveDisplayCharacterToPrefs");
     engine::StateRegistry::Register<HomeMenuIdleEventListener>("HomeMenuIdleEventListener");
     engine::StateRegistry::Register<ShowHomeMenu>("ShowHomeMenu");
+    engine::StateRegistry::Register<ShowHomeHelp>("ShowHomeHelp");
     engine::StateRegistry::Register<ShowHelpDetail>("ShowHelpDetail");
     engine::StateRegistry::Register<SettingIdleListener>("SettingIdleListener");
     engine::StateRegistry::Register<HelpIdleListener>("HelpIdleListener");

@@ -8,11 +8,11 @@ namespace mirova {
 
 void ShowHomePanelState::OnStateBegin() {
     if (event_) engine::UiNavigator::Send(event_);
-    if (panel_) {
-        if (auto* canvas = HomeCanvas::Instance(false))
-            canvas->SetActiveCloseButton(panel_(*canvas));
-        else
-            engine::Log::Warning("{}: the home canvas is missing", Label());
+    if (auto* canvas = HomeCanvas::Instance(false)) {
+        if (panel_) canvas->SetActiveCloseButton(panel_(*canvas));
+        PreparePanel(*canvas);
+    } else if (panel_) {
+        engine::Log::Warning("{}: the home canvas is missing", Label());
     }
     TransitionNextState();
 }

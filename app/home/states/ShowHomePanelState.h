@@ -18,6 +18,8 @@ public:
 
 protected:
     ShowHomePanelState(const char* event, PanelOf panel) : event_(event), panel_(panel) {}
+    // What a panel needs after its event, before the state moves on.
+    virtual void PreparePanel(HomeCanvas&) {}
 
 private:
     const char* event_;

@@ -13,6 +13,7 @@
 #include "app/home/RegisterHomeComponents.h"
 #include "app/home/states/HomeMenuIdleEventListener.h"
 #include "app/home/states/RegisterHomeStatesComponents.h"
+#include "app/home/views/HelpDetailDialogue.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewDeleteCache.h"
 #include "app/home/views/HomeViewHelp.h"
@@ -482,7 +483,10 @@ TEST_F(HomeMenuListenerTest, PanelStatesSendTheirEventAndRegisterTheirPanel) {
         {"ShowNewsList", "News", nullptr},
         {"ShowSelectScene", "ShowSelectScene", nullptr},
         {"CloseSelectCharacters", "Close", nullptr},
-        {"ShowHomeCamera", nullptr, nullptr}};
+        {"ShowHomeCamera", nullptr, nullptr},
+        {"ShowHomeHelp", "Help", canvas->GetHomeViewHelp()}};
+    if (auto* detail = canvas->GetHomeViewHelp()->GetHelpDetailDialogue())
+        detail->GetGameObject()->SetActive(true);
     for (const auto& c : cases) {
         canvas->SetActiveCloseButton(menu);
         json graph = json::parse(R"({"name": "Panel", "start": 1, "states": [
@@ -501,6 +505,9 @@ TEST_F(HomeMenuListenerTest, PanelStatesSendTheirEventAndRegisterTheirPanel) {
         }
         EXPECT_EQ(canvas->GetActiveCloseButton(), c.panel ? c.panel : menu) << c.state;
         engine::DestroyImmediate(m->GetGameObject());
+    }
+    if (auto* detail = canvas->GetHomeViewHelp()->GetHelpDetailDialogue()) {
+        EXPECT_FALSE(detail->GetGameObject()->ActiveSelf());  // the help state closes its detail
     }
 }
 
