@@ -4,8 +4,12 @@
 #include "app/characters/CharacterVrm.h"
 #include "app/characters/CharacterVrmDisplayBase.h"
 #include "app/characters/tests/CharacterFixture.h"
+#include "app/assets/RegisterAssetsComponents.h"
+#include "app/characters/props/RegisterPropComponents.h"
+#include "app/characters/special/RegisterSpecialComponents.h"
 #include "app/characters/touch/RegisterCharactersTouchComponents.h"
 #include "app/frame/RegisterFrameComponents.h"
+#include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/RegisterHomeComponents.h"
 #include "app/shooting/ARCharacterVrmDisplay.h"
 #include "app/shooting/CameraCanvas.h"
@@ -13,7 +17,9 @@
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/RegisterShootingComponents.h"
+#include "app/shooting/camera/RegisterShootingCameraComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
+#include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
 #include "app/ui/thumbnail/ThumbnailContainer.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +50,13 @@ protected:
         RegisterCharactersTouchComponents();
         RegisterHomeComponents();
         RegisterShootingComponents();
+        // What the scene files' graph and select menu name.
+        RegisterTitleComponents();
+        RegisterAssetsComponents();
+        RegisterSelectComponents();
+        RegisterPropComponents();
+        RegisterSpecialComponents();
+        RegisterShootingCameraComponents();
         engine::Screen::SetSize(1080, 1920);
     }
     void TearDown() override {
@@ -54,6 +67,9 @@ protected:
     template <class Display>
     Display* Load(const char* scene) {
         if (!engine::SceneManager::LoadSceneNow(scene)) return nullptr;
+        // The viewport alone: the scene's own flow is tested by the camera flow's tests.
+        for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
+            graph->GetGameObject()->SetActive(false);
         app->StepFrames(1);
         return dynamic_cast<Display*>(CharacterVrmDisplayBase::Instance(false));
     }

@@ -6,15 +6,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/assets/RegisterAssetsComponents.h"
 #include "app/characters/RegisterCharactersComponents.h"
+#include "app/characters/props/RegisterPropComponents.h"
+#include "app/characters/special/RegisterSpecialComponents.h"
 #include "app/characters/touch/RegisterCharactersTouchComponents.h"
 #include "app/frame/CommonDataProvider.h"
 #include "app/frame/RegisterFrameComponents.h"
+#include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/RegisterHomeComponents.h"
 #include "app/shooting/ARDataProvider.h"
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/RegisterShootingComponents.h"
+#include "app/shooting/camera/RegisterShootingCameraComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
+#include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
 #include "app/ui/thumbnail/ThumbnailContainer.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +56,14 @@ protected:
         mirova::RegisterCharactersTouchComponents();
         mirova::RegisterHomeComponents();
         mirova::RegisterShootingComponents();
+        // The scene files also carry the camera flow's graph and select menu, and the
+        // asset and performance parts those name.
+        mirova::RegisterTitleComponents();
+        mirova::RegisterAssetsComponents();
+        mirova::RegisterSelectComponents();
+        mirova::RegisterPropComponents();
+        mirova::RegisterSpecialComponents();
+        mirova::RegisterShootingCameraComponents();
         mirova::CommonDataProvider::ResetInstanceForTests();
         mirova::CameraDataProvider::Destroy();
         mirova::ARDataProvider::Destroy();
@@ -63,8 +77,16 @@ protected:
         mirova::CommonDataProvider::ResetInstanceForTests();
     }
 
+    // These tests take the scene's parts one by one; the scene's own flow (its graph, which
+    // needs the app's resident objects and data) is tested by the camera flow's tests.
+    static void HoldSceneFlow() {
+        for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
+            graph->GetGameObject()->SetActive(false);
+    }
+
     void LoadScene(const std::string& name) {
         if (!engine::SceneManager::LoadSceneNow(name)) throw std::runtime_error("no scene " + name);
+        HoldSceneFlow();
         app.StepFrames(1);
         engine::Canvas::ForceUpdateCanvases();
     }

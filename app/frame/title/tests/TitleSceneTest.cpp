@@ -38,6 +38,14 @@ protected:
     void SetUp() override {
         TitleTest::SetUp();
         engine::StateRegistry::Register<ArriveHome>("LoginOnHomeArrival");
+        // The title only has to reach "Home": a home scene of its own stands before the
+        // app's, whose start-up belongs to the home modules.
+        savedRoots = engine::Resources::Roots();
+        const auto home = temp.path / "content";
+        std::filesystem::create_directories(home / "scenes");
+        std::ofstream(home / "scenes" / "Home.json") << R"({"name": "Home", "objects": []})";
+        engine::Resources::SetRoot(home);
+        for (const auto& root : savedRoots) engine::Resources::AddRoot(root);
         engine::Analytics::Shutdown();
         std::filesystem::create_directories(temp.path / "sandbox" / "Provisioning");
         client = std::make_unique<engine::net::HttpClient>();
@@ -52,8 +60,13 @@ protected:
         client.reset();
         if (server) server->Stop();
         unsetenv("MIROVA_SANDBOX_URL");
+        if (!savedRoots.empty()) {
+            engine::Resources::SetRoot(savedRoots.front());
+            for (std::size_t i = 1; i < savedRoots.size(); ++i) engine::Resources::AddRoot(savedRoots[i]);
+        }
         TitleTest::TearDown();
     }
+    std::vector<std::filesystem::path> savedRoots;
     // The sandbox serves this provisioning record (its own default when empty).
     void StartSandbox(const std::string& provisioning = "") {
         Provision(provisioning);
