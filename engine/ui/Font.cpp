@@ -173,8 +173,9 @@ Font* Font::Default() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 loses a few hundred bytes while parsing its configuration
-// files, once per process; that is not ours to free.
+// files, once per process, and libdbus a buffer of the session-bus connection
+// that the window and notification libraries open; neither is ours to free.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
