@@ -17,6 +17,7 @@
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/RegisterShootingComponents.h"
+#include "app/shooting/tests/ShootingTestFixture.h"
 #include "app/shooting/camera/RegisterShootingCameraComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
@@ -67,9 +68,7 @@ protected:
     template <class Display>
     Display* Load(const char* scene) {
         if (!engine::SceneManager::LoadSceneNow(scene)) return nullptr;
-        // The viewport alone: the scene's own flow is tested by the camera flow's tests.
-        for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
-            graph->GetGameObject()->SetActive(false);
+        shootingtest::HoldSceneFlow();  // the viewport alone
         app->StepFrames(1);
         return dynamic_cast<Display*>(CharacterVrmDisplayBase::Instance(false));
     }

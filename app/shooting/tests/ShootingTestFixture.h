@@ -39,6 +39,13 @@
 
 namespace shootingtest {
 
+// Tests of the scene's parts one by one hold the scene's own flow (its graph, which needs the
+// app's resident objects and data); that flow is tested by the camera flow's tests.
+inline void HoldSceneFlow() {
+    for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
+        graph->GetGameObject()->SetActive(false);
+}
+
 // The app's own content, every component the shooting scenes name, and a
 // 1080 x 1920 screen, so the scenes lay out at their base size.
 class ShootingTest : public ::testing::Test {
@@ -75,13 +82,6 @@ protected:
         mirova::CameraDataProvider::Destroy();
         mirova::ARDataProvider::Destroy();
         mirova::CommonDataProvider::ResetInstanceForTests();
-    }
-
-    // These tests take the scene's parts one by one; the scene's own flow (its graph, which
-    // needs the app's resident objects and data) is tested by the camera flow's tests.
-    static void HoldSceneFlow() {
-        for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
-            graph->GetGameObject()->SetActive(false);
     }
 
     void LoadScene(const std::string& name) {
