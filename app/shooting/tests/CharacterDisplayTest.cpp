@@ -1,12 +1,12 @@
 #include <cmath>
 #include <vector>
 
+#include "app/assets/RegisterAssetsComponents.h"
 #include "app/characters/CharacterVrm.h"
 #include "app/characters/CharacterVrmDisplayBase.h"
-#include "app/characters/tests/CharacterFixture.h"
-#include "app/assets/RegisterAssetsComponents.h"
 #include "app/characters/props/RegisterPropComponents.h"
 #include "app/characters/special/RegisterSpecialComponents.h"
+#include "app/characters/tests/CharacterFixture.h"
 #include "app/characters/touch/RegisterCharactersTouchComponents.h"
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/title/RegisterTitleComponents.h"
@@ -17,8 +17,8 @@
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/RegisterShootingComponents.h"
-#include "app/shooting/tests/ShootingTestFixture.h"
 #include "app/shooting/camera/RegisterShootingCameraComponents.h"
+#include "app/shooting/tests/ShootingTestFixture.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
