@@ -16,6 +16,7 @@
 #include "app/assets/encrypter/EncrypterBundle.h"
 #include "app/assets/encrypter/EncrypterKeyData.h"
 #include "app/assets/encrypter/EncrypterRequest.h"
+#include "app/assets/encrypter/EncrypterSceneOperation.h"
 #include "app/assets/encrypter/PasswordMap.h"
 #include "app/assets/encrypter/SeekableAesStream.h"
 #include "engine/core/Component.h"
@@ -192,6 +193,17 @@ public:
     static void Unload(const EncryptLabelData& d, bool unloadAllLoadedObjects) { Unload(d.LabelName(), unloadAllLoadedObjects); }
     static void UnloadAsset(engine::Object* asset);
     static void UnloadAssetImmediate(engine::Object* asset);
+
+    // ---- scenes ----
+    // The engine's scene switch, at the end of this frame. Scenes are read from the
+    // content folder, so nothing of the store is asked. An additive load is refused
+    // with an error: the engine keeps one scene open.
+    static void LoadScene(const std::string& sceneName, LoadSceneMode loadSceneMode = LoadSceneMode::Single);
+    // The same, with a trailing scene-file extension (".json") taken off the name,
+    // answered by an operation that ends when the switch has happened or cannot
+    // happen any more. Never null.
+    static std::shared_ptr<EncrypterSceneOperation> LoadSceneAsync(
+        const std::string& sceneName, LoadSceneMode loadSceneMode = LoadSceneMode::Single);
 
 private:
     using TypeTest = bool (*)(engine::Object*);
