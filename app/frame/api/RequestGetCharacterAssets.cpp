@@ -24,6 +24,18 @@ void from_json(const nlohmann::json& j, RequestGetCharacterAssets::CharacterAsse
     ReadField(j, "hash", a.hash);
 }
 
+void to_json(nlohmann::json& j, const RequestGetCharacterAssets::CharacterAsset& a) {
+    j = {{"id", a.id},
+         {"category", a.category},
+         {"display_name", a.display_name},
+         {"asset_no", a.asset_no},
+         {"asset_name", a.asset_name},
+         {"thumbnail", a.thumbnail},
+         {"parameter", a.parameter},
+         {"priority", a.priority},
+         {"hash", a.hash}};
+}
+
 RequestGetCharacterAssets::RequestGetCharacterAssets(std::int32_t avatar_id, ResultAction resultAction,
                                                      ErrorAction errorAction)
     : avatar_id(std::to_string(avatar_id)),

@@ -56,5 +56,7 @@ private:
 };
 
 void from_json(const nlohmann::json& j, RequestGetCharacterAssets::CharacterAsset& a);
+// The same members back (scene data of debug components, clones).
+void to_json(nlohmann::json& j, const RequestGetCharacterAssets::CharacterAsset& a);
 
 }  // namespace mirova

@@ -34,6 +34,23 @@ void from_json(const nlohmann::json& j, RequestGetCharacters::CharacterData& c) 
     ReadField(j, "vrms", c.vrms);
 }
 
+void to_json(nlohmann::json& j, const RequestGetCharacters::VrmData& v) {
+    j = {{"id", v.id},
+         {"category", v.category},
+         {"display_name", v.display_name},
+         {"asset_no", v.asset_no},
+         {"asset_name", v.asset_name},
+         {"thumbnail", v.thumbnail},
+         {"parameter", v.parameter},
+         {"priority", v.priority},
+         {"hash", v.hash}};
+}
+
+void to_json(nlohmann::json& j, const RequestGetCharacters::CharacterData& c) {
+    j = {{"id", c.id},     {"office", c.office},       {"priority", c.priority},
+         {"name", c.name}, {"thumbnail", c.thumbnail}, {"vrms", c.vrms}};
+}
+
 RequestGetCharacters::RequestGetCharacters(ResultAction resultAction, ErrorAction errorAction)
     : resultAction(std::move(resultAction)), errorAction(std::move(errorAction)), isAnonymousRequest(true) {}
 

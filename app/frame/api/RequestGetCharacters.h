@@ -66,5 +66,8 @@ private:
 
 void from_json(const nlohmann::json& j, RequestGetCharacters::VrmData& v);
 void from_json(const nlohmann::json& j, RequestGetCharacters::CharacterData& c);
+// The same members back (scene data of debug components, clones).
+void to_json(nlohmann::json& j, const RequestGetCharacters::VrmData& v);
+void to_json(nlohmann::json& j, const RequestGetCharacters::CharacterData& c);
 
 }  // namespace mirova
