@@ -1,6 +1,8 @@
 #include "app/shooting/select/RegisterShootingSelectComponents.h"
 
+#include "app/shooting/select/CharacterContentManager.h"
 #include "app/shooting/select/CharacterSelectMenuPanel.h"
+#include "app/shooting/select/CostumeContent.h"
 #include "app/shooting/select/PrepareSelectCharacterMenu.h"
 #include "app/shooting/select/PrepareSelectedCharacterClothList.h"
 #include "app/shooting/select/SelectCharacterEventListener.h"
@@ -16,6 +18,8 @@ namespace mirova {
 void RegisterShootingSelectComponents() {
     engine::ComponentRegistry::Register<CharacterSelectMenuPanel>("CharacterSelectMenuPanel");
     engine::ComponentRegistry::Register<SelectingItem>("SelectingItem");
+    engine::ComponentRegistry::Register<CharacterContentManager>("CharacterContentManager");
+    engine::ComponentRegistry::Register<CostumeContent>("CostumeContent");
     engine::StateRegistry::Register<PrepareSelectCharacterMenu>("PrepareSelectCharacterMenu");
     engine::StateRegistry::Register<PrepareSelectedCharacterClothList>("PrepareSelectedCharacterClothList");
     engine::StateRegistry::Register<ShowSelectCharacterMenu>("ShowSelectCharacterMenu");
