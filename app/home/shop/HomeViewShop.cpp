@@ -9,6 +9,7 @@
 #include "app/home/shop/MaterialItemUI.h"
 #include "app/home/shop/MaterialItemViewInfo.h"
 #include "app/home/shop/MaterialWalletUI.h"
+#include "app/home/shop/ShopItemUI.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/DialogueButtonData.h"
 #include "app/ui/ModalScreenDialogueData.h"
@@ -296,6 +297,20 @@ void HomeViewShop::openWebViewDialog(const std::string& openUrl) {
             })
             .AddTo(this);
     }
+}
+
+void HomeViewShop::AddShopItemUI(int productsId, ShopItemUI* cell) {
+    shopItemUiDictionary[productsId] = engine::Ref<ShopItemUI>(cell);
+}
+
+void HomeViewShop::UpdateProductsItem(const std::string& productsId) {
+    // Only plain decimal digits name a product; anything else (signs, spaces, overflow) names none.
+    if (productsId.empty() || productsId.size() > 9) return;
+    for (char c : productsId)
+        if (c < '0' || c > '9') return;
+    auto it = shopItemUiDictionary.find(std::stoi(productsId));
+    if (it == shopItemUiDictionary.end()) return;
+    if (auto* cell = it->second.Get()) cell->SetPurchaseStatus(true);
 }
 
 }  // namespace mirova

@@ -24,6 +24,7 @@ class CostumeItemUI;
 class EventBannerUI;
 class MaterialItemUI;
 class MaterialWalletUI;
+class ShopItemUI;
 
 // The home scene's shop panel: the costumes to exchange for the in-app
 // currency (owned ones greyed at the end) and the currency packs, switched by a
@@ -56,6 +57,12 @@ public:
     void UpdateShopInfo();
     void PushTokusyouButton();
     void openWebViewDialog(const std::string& openUrl);
+    // Marks the wide-layout cell of that products_id (decimal text) owned. Only cells handed to
+    // AddShopItemUI are known; the shop's own lists never add any. Text that is not a products_id
+    // names no cell.
+    void UpdateProductsItem(const std::string& productsId);
+    // Makes a wide-layout cell known under its products_id; a later cell of the same id replaces it.
+    void AddShopItemUI(int productsId, ShopItemUI* cell);
 
     const engine::Subject<bool>& OnTokusyouButtonChanged();
     const engine::Subject<std::string>& OnCostumeBuyFlowSubject();
@@ -83,6 +90,7 @@ private:
     std::shared_ptr<ShopItemManager> shopItemManager;
     bool isInit = false;
     std::map<int, engine::Ref<CostumeItemUI>> costumeItemUiDictionary;
+    std::map<int, engine::Ref<ShopItemUI>> shopItemUiDictionary;
     std::optional<engine::Subject<bool>> tokusyouSelectedSubject;
     std::optional<engine::Subject<std::string>> costumeBuyFlowSubject;
     std::optional<engine::Subject<int>> walletUpdateSubject;

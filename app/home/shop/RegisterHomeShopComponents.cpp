@@ -6,6 +6,7 @@
 #include "app/home/shop/HomeViewShop.h"
 #include "app/home/shop/MaterialItemUI.h"
 #include "app/home/shop/MaterialWalletUI.h"
+#include "app/home/shop/ShopItemUI.h"
 #include "app/home/shop/ShopStates.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
@@ -20,6 +21,7 @@ void RegisterHomeShopComponents() {
     engine::ComponentRegistry::Register<MaterialItemUI>("MaterialItemUI");
     engine::ComponentRegistry::Register<CostumeDialogContent>("CostumeDialogContent");
     engine::ComponentRegistry::Register<MaterialWalletUI>("MaterialWalletUI");
+    engine::ComponentRegistry::Register<ShopItemUI>("ShopItemUI");
 
     engine::StateRegistry::Register<InitializeShopItemManager>("InitializeShopItemManager");
     engine::StateRegistry::Register<WaitShopInitialize>("WaitShopInitialize");
