@@ -13,15 +13,18 @@ void PrepareSettingCanvas::OnStateBegin() {
     auto* canvas = HomeCanvas::Instance(false);
     auto* volume = canvas ? canvas->GetHomeViewVolume() : nullptr;
     if (volume) {
-        auto& prefs = CommonDataProvider::Instance().PrefsDataProvider();
-        if (auto* sound = volume->GetSoundSettingGroup())
-            sound->PrepareBySoundPreference(prefs.SoundPreference());
-        if (auto* visual = volume->GetVisualSettingGroup())
-            visual->PrepareByVisualPreference(prefs.VisualPreference());
+        PrepareVolumePanel(*volume);
     } else {
         engine::Log::Warning("{}: the settings panel is missing", Label());
     }
     TransitionNextState();
+}
+
+void PrepareSettingCanvas::PrepareVolumePanel(HomeViewVolume& volume) {
+    auto& prefs = CommonDataProvider::Instance().PrefsDataProvider();
+    if (auto* sound = volume.GetSoundSettingGroup()) sound->PrepareBySoundPreference(prefs.SoundPreference());
+    if (auto* visual = volume.GetVisualSettingGroup())
+        visual->PrepareByVisualPreference(prefs.VisualPreference());
 }
 
 }  // namespace mirova

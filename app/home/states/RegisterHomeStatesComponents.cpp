@@ -1,5 +1,6 @@
 #include "app/home/states/RegisterHomeStatesComponents.h"
 
+#include "app/frame/api/News.h"
 #include "app/home/states/ApplySystemSettings.h"
 #include "app/home/states/CheckMaintenance.h"
 #include "app/home/states/CheckSelectedBg.h"
@@ -7,17 +8,26 @@
 #include "app/home/states/DestroyCharacterVrm.h"
 #include "app/home/states/DestroyHomeStatic.h"
 #include "app/home/states/HelpIdleListener.h"
+#include "app/home/states/HomeCharactersIdleEventListener.h"
+#include "app/home/states/HomeIdleEventListener.h"
 #include "app/home/states/HomeMenuIdleEventListener.h"
+#include "app/home/states/HomeSelectCharactersIdleEventListener.h"
 #include "app/home/states/InstanceCharacterVrm.h"
 #include "app/home/states/LoginProcessState.h"
+#include "app/home/states/MoveVrmToCharacterViewPosition.h"
 #include "app/home/states/NewsDetailIdleEventListener.h"
+#include "app/home/states/NewsListIdleEventListener.h"
+#include "app/home/states/PrepareCanvas.h"
 #include "app/home/states/PrepareEvents.h"
+#include "app/home/states/PrepareHomeCharacters.h"
 #include "app/home/states/PrepareSettingCanvas.h"
 #include "app/home/states/SaveDisplayCharacterToPrefs.h"
 #include "app/home/states/SelectSceneEventListener.h"
 #include "app/home/states/SettingIdleListener.h"
 #include "app/home/states/ShowHelpDetail.h"
+#include "app/home/states/ShowHome.h"
 #include "app/home/states/ShowHomeCamera.h"
+#include "app/home/states/ShowHomeCharacters.h"
 #include "app/home/states/ShowHomeDeleteCache.h"
 #include "app/home/states/ShowHomeHelp.h"
 #include "app/home/states/ShowHomeLicense.h"
@@ -27,9 +37,13 @@
 #include "app/home/states/ShowHomePrivacyPolicy.h"
 #include "app/home/states/ShowHomeSupport.h"
 #include "app/home/states/ShowHomeVolume.h"
+#include "app/home/states/ShowNewsDetail.h"
 #include "app/home/states/ShowNewsList.h"
+#include "app/home/states/ShowSelectCharacters.h"
 #include "app/home/states/ShowSelectScene.h"
 #include "app/home/states/ShowWebView.h"
+#include "app/home/states/SwitchBgAndCharacter.h"
+#include "app/home/states/UpdateHomeCharactersBgList.h"
 #include "app/home/states/WebRequestGetCharacterAssets.h"
 #include "app/home/states/WebRequestGetCharacters.h"
 #include "app/home/states/WebRequestGetHome.h"
@@ -74,6 +88,22 @@ void RegisterHomeStatesComponents() {
     engine::StateRegistry::Register<ShowSelectScene>("ShowSelectScene");
     engine::StateRegistry::Register<CloseSelectCharacters>("CloseSelectCharacters");
     engine::StateRegistry::Register<ShowHomeCamera>("ShowHomeCamera");
+    engine::StateRegistry::Register<PrepareCanvas>("PrepareCanvas");
+    engine::StateRegistry::Register<ShowHome>("ShowHome");
+    engine::StateRegistry::Register<ShowHomeCharacters>("ShowHomeCharacters");
+    engine::StateRegistry::Register<ShowNewsDetail>("ShowNewsDetail");
+    engine::StateRegistry::Register<ShowSelectCharacters>("ShowSelectCharacters");
+    engine::StateRegistry::Register<HomeIdleEventListener>("HomeIdleEventListener");
+    engine::StateRegistry::Register<NewsListIdleEventListener>("NewsListIdleEventListener");
+    engine::StateRegistry::Register<HomeCharactersIdleEventListener>("HomeCharactersIdleEventListener");
+    engine::StateRegistry::Register<HomeSelectCharactersIdleEventListener>(
+        "HomeSelectCharactersIdleEventListener");
+    engine::StateRegistry::Register<PrepareHomeCharacters>("PrepareHomeCharacters");
+    engine::StateRegistry::Register<PrepareHomeCharactersContent>("PrepareHomeCharactersContent");
+    engine::StateRegistry::Register<UpdateHomeCharactersBgList>("UpdateHomeCharactersBgList");
+    engine::StateRegistry::Register<SwitchBgAndCharacter>("SwitchBgAndCharacter");
+    engine::StateRegistry::Register<MoveVrmToCharacterViewPosition>("MoveVrmToCharacterViewPosition");
+    engine::VariableTypes::Register<std::shared_ptr<News>>("News");
 }
 
 }  // namespace mirova

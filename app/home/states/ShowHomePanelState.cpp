@@ -14,6 +14,7 @@ void ShowHomePanelState::OnStateBegin() {
     } else if (panel_) {
         engine::Log::Warning("{}: the home canvas is missing", Label());
     }
+    AfterEvent();
     TransitionNextState();
 }
 

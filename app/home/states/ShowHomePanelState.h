@@ -20,6 +20,8 @@ protected:
     ShowHomePanelState(const char* event, PanelOf panel) : event_(event), panel_(panel) {}
     // What a panel needs after its event, before the state moves on.
     virtual void PreparePanel(HomeCanvas&) {}
+    // What the state does besides the panel (the home character), canvas or not.
+    virtual void AfterEvent() {}
 
 private:
     const char* event_;

@@ -22,6 +22,8 @@
 #include "app/frame/api/RequestAnonymous.h"
 #include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/HomeDataProvider.h"
+#include "app/home/display/RegisterHomeDisplayComponents.h"
+#include "app/home/shop/RegisterHomeShopComponents.h"
 #include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/home/states/ShowWebView.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
@@ -112,6 +114,8 @@ protected:
         RegisterAppUiComponents();
         RegisterTitleComponents();
         RegisterCharactersComponents();
+        RegisterHomeDisplayComponents();
+        RegisterHomeShopComponents();
         RegisterHomeStatesComponents();
         using Tumbra::Encrypter::EncrypterCore;
         Tumbra::Encrypter::RegisterEncrypterComponents();
@@ -486,24 +490,26 @@ TEST_F(HomeStartupTest, AChosenCharacterIsStoredForItsGroup) {
     EXPECT_EQ(prefs.CharacterId().GetValue(), 2) << "the first group keeps its own choice";
 }
 
-// The home graph as it ships: the start-up road to its hand-over state, then the way out to the
-// camera and AR scenes.
+// The home graph as it ships: the start-up road to the main panel's listener (here without the
+// scene's canvas), then the way out to the camera and AR scenes through the menu switch.
 TEST_F(HomeStartupTest, TheShippedHomeGraphStartsUpAndLeavesForTheShootingScenes) {
     struct Case {
-        const char* trigger;
+        HomeMenuType menu;
         const char* loadState;
         const char* scene;
     };
-    const Case cases[] = {{"cameraScene", "LoadCameraScene", "Camera"}, {"arScene", "LoadARScene", "AR"}};
+    const Case cases[] = {{HomeMenuType::InstanceForCameraScene(), "LoadCameraScene", "Camera"},
+                          {HomeMenuType::InstanceForArScene(), "LoadARScene", "AR"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         auto* go = engine::GameObject::Create("HomeFSM");
         auto* m = go->AddComponent<engine::StateMachine>();
         ASSERT_TRUE(m->LoadGraphFile("Home/States/HomeFSM"));
         ErrorStateSender::Instance().SetTargetStateMachine(m);
-        ASSERT_TRUE(RunTo(*m, "CheckMaintenance")) << m->CurrentStateName();
+        ASSERT_TRUE(RunTo(*m, "HomeIdleEventListener")) << m->CurrentStateName();
         EXPECT_EQ(viewport->makes, 1);
-        m->SendTrigger(c.trigger);
+        HomeDataProvider::Instance().SetHomeMenuType(c.menu);
+        m->SendTrigger("pushHomeMenu");
         // The shooting scene may not be there to load; what counts is that it was asked for.
         const std::string asked = std::string("LoadScene(\"") + c.scene + "\")";
         ASSERT_TRUE(app.RunUntilRealtime(

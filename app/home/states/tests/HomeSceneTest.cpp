@@ -1,0 +1,606 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/assets/AssetLoader.h"
+#include "app/assets/BackGroundDisplay.h"
+#include "app/assets/BackGroundPushThumbnailButtonData.h"
+#include "app/assets/CharacterAssets.h"
+#include "app/assets/FileDownloadCoordinator.h"
+#include "app/assets/RegisterAssetsComponents.h"
+#include "app/assets/TextureLoader.h"
+#include "app/assets/ThumbnailLoader.h"
+#include "app/assets/encrypter/EncrypterCore.h"
+#include "app/assets/encrypter/EncrypterKeyData.h"
+#include "app/characters/CharacterVrm.h"
+#include "app/characters/ClothPushThumbnailButtonData.h"
+#include "app/characters/RegisterCharactersComponents.h"
+#include "app/characters/props/PropManager.h"
+#include "app/characters/props/RegisterPropComponents.h"
+#include "app/characters/special/RegisterSpecialComponents.h"
+#include "app/characters/special/SpecialMarkerReceiver.h"
+#include "app/characters/touch/RegisterCharactersTouchComponents.h"
+#include "app/frame/AudioManager.h"
+#include "app/frame/CommonDataProvider.h"
+#include "app/frame/ErrorStateSender.h"
+#include "app/frame/NewsPreference.h"
+#include "app/frame/RegisterFrameComponents.h"
+#include "app/frame/api/MirovaWebApi.h"
+#include "app/frame/api/NewsForListViewList.h"
+#include "app/frame/title/RegisterTitleComponents.h"
+#include "app/home/HomeDataProvider.h"
+#include "app/home/RegisterHomeComponents.h"
+#include "app/home/display/HomeCharacterVrmCameraMover.h"
+#include "app/home/display/HomeCharacterVrmDisplay.h"
+#include "app/home/display/RegisterHomeDisplayComponents.h"
+#include "app/home/shop/RegisterHomeShopComponents.h"
+#include "app/home/states/RegisterHomeStatesComponents.h"
+#include "app/home/states/ShowWebView.h"
+#include "app/home/views/HomeCanvas.h"
+#include "app/home/views/HomeComponentHomeMenu.h"
+#include "app/home/views/HomeMenuButton.h"
+#include "app/home/views/HomeViewCharacters.h"
+#include "app/home/views/HomeViewFooter.h"
+#include "app/home/views/HomeViewMain.h"
+#include "app/home/views/HomeViewMenu.h"
+#include "app/home/views/HomeViewNews.h"
+#include "app/home/views/HomeViewNewsDetail.h"
+#include "app/home/views/HomeViewSelectCharacters.h"
+#include "app/home/views/HomeViewSelectScene.h"
+#include "app/home/views/NewsButton.h"
+#include "app/home/views/OpenNewsButton.h"
+#include "app/home/views/RegisterHomeViewsComponents.h"
+#include "app/ui/GeneralDialogueButton.h"
+#include "app/ui/RegisterAppUiComponents.h"
+#include "app/ui/help/RegisterHelpComponents.h"
+#include "app/ui/select/BackGroundContentList.h"
+#include "app/ui/select/CharacterContentList.h"
+#include "app/ui/select/ClothContentListForPushThumbnail.h"
+#include "app/ui/select/ContentToggle.h"
+#include "app/ui/select/PushThumbnailButton.h"
+#include "app/ui/select/RegisterSelectComponents.h"
+#include "app/ui/select/SelectThumbnailButton.h"
+#include "app/ui/thumbnail/RegisterThumbnailComponents.h"
+#include "app/ui/thumbnail/ThumbnailContainer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/fsm/StateMachine.h"
+#include "engine/fsm/StateRegistry.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/Preferences.h"
+#include "engine/testing/HeadlessApp.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUi.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/uinav/UiNavigationData.h"
+#include "engine/web/RegisterWeb.h"
+#include "tools/sandbox/SandboxServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mirova;
+using nlohmann::json;
+
+class Rest : public engine::State {};
+
+// The app as it arrives in "Home": content/ and the generated content, the sandbox on loopback
+// serving the API, the news of its data folder and the build's sample asset server, the resident
+// canvases (lower with the background display, upper, dialogues), the audio, prop and marker
+// objects, and an error target that records each "error". Then the real Home scene is loaded and
+// its own graph runs; presses go through the UI's pointer routing.
+class HomeSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_directory(fs::path(MIROVA_ASSET_SERVER_DIR)))
+            << "no asset server tree at " << MIROVA_ASSET_SERVER_DIR << " (build the master_data target)";
+        root = fs::temp_directory_path() / ("mirova_home_scene_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        app = std::make_unique<engine::testing::HeadlessApp>(1.0 / 60.0, fs::path(MIROVA_CONTENT_DIR));
+        engine::Resources::SetRoot(MIROVA_CONTENT_DIR);
+        engine::Resources::AddRoot(MIROVA_GENERATED_CONTENT_DIR);
+        engine::RegisterUiComponents();
+        engine::RegisterUiResourceLoaders();
+        engine::RegisterUiNavComponents();
+        engine::RegisterFsmComponents();
+        engine::RegisterRenderComponents();
+        engine::RegisterAudioComponents();
+        engine::web::RegisterWebComponents();
+        Tumbra::Encrypter::RegisterEncrypterComponents();
+        Tumbra::Encrypter::RegisterEncrypterResourceLoaders();
+        RegisterAssetsComponents();
+        RegisterFrameComponents();
+        RegisterAppUiComponents();
+        RegisterTitleComponents();
+        RegisterCharactersComponents();
+        RegisterPropComponents();
+        RegisterSpecialComponents();
+        RegisterCharactersTouchComponents();
+        RegisterSelectComponents();
+        RegisterHelpComponents();
+        RegisterThumbnailComponents();
+        RegisterHomeComponents();
+        RegisterHomeViewsComponents();
+        RegisterHomeDisplayComponents();
+        RegisterHomeShopComponents();
+        RegisterHomeStatesComponents();
+        engine::StateRegistry::Register<Rest>("HomeSceneTestRest");
+        engine::Preferences::Open(root / "prefs.sqlite");
+        engine::DataFolders::SetPersistentDataPath(root / "device");
+        engine::Screen::SetSize(1080, 1920);
+        engine::Preferences::SetInt(ShowWebView::STARTUP_SHOW_INFO_KEY, 1);  // as after an app start
+
+        using Tumbra::Encrypter::EncrypterCore;
+        EncrypterCore::StaticReset();
+        ThumbnailLoader::StaticReset();
+        EncrypterCore::currentCultureName = [] { return std::string("en-US"); };
+        auto* keyData =
+            engine::Resources::Load<Tumbra::Encrypter::EncrypterKeyData>("Tumbra/Encrypter/EncrypterKeyData");
+        ASSERT_NE(keyData, nullptr);
+        EncrypterCore::SetKeyData(keyData);
+        AssetLoader::SetupStorePath();
+
+        sandbox::SandboxOptions options;
+        options.assetsDir = MIROVA_ASSET_SERVER_DIR;
+        options.dataDir = MIROVA_SANDBOX_DATA_DIR;
+        options.logRequests = false;
+        server = std::make_unique<sandbox::SandboxServer>(options);
+        server->Start();
+        http = std::make_unique<engine::net::HttpClient>();
+        MirovaWebApi::ResetCacheForTests();
+        MirovaWebApi::SetClient(http.get());
+        FileDownloadCoordinator::client = http.get();
+        TextureLoader::client = http.get();
+        ThumbnailContainer::client = http.get();
+
+        CommonDataProvider::ResetInstanceForTests();
+        HomeDataProvider::Destroy();
+        auto& hub = CommonDataProvider::Instance();
+        hub.MyPlatformType() = MyPlatformType(PlatformType::Android);
+        hub.SetProvisioning(Provisioning(ProvisioningType::Develop, server->BaseUrl() + "/api",
+                                         server->BaseUrl() + "/assets", server->BaseUrl() + "/form"));
+
+        for (const char* resident : {"Common/UI/CommonLowerLayerCanvas", "Common/UI/CommonUpperLayerCanvas",
+                                     "Common/UI/CommonDialogueCanvas"}) {
+            auto* tmpl = engine::Resources::Load<engine::Template>(resident);
+            ASSERT_NE(tmpl, nullptr) << resident;
+            engine::GameObject* made = engine::Instantiate(*tmpl);
+            engine::DontDestroyOnLoad(made);
+            if (engine::GameObject* picture = made->FindChild("BackGround"))
+                picture->AddComponent<BackGroundDisplay>();
+        }
+        auto* audio = engine::GameObject::Create("AudioManager");
+        engine::DontDestroyOnLoad(audio);
+        audio->AddComponent<AudioManager>()->audioSource = audio->AddComponent<engine::AudioSource>();
+        auto* receiver = engine::GameObject::Create("MarkerReceiver");
+        engine::DontDestroyOnLoad(receiver);
+        receiver->AddComponent<SpecialMarkerReceiver>();
+        auto* props = engine::GameObject::Create("PropManager");
+        engine::DontDestroyOnLoad(props);
+        props->AddComponent<PropManager>();
+
+        auto* errors = engine::GameObject::Create("ErrorFSM");
+        engine::DontDestroyOnLoad(errors);
+        errorMachine = errors->AddComponent<engine::StateMachine>();
+        errorMachine->LoadGraph(json{{"states",
+                                      {{{"id", 1}, {"name", "Idle"}, {"class", "HomeSceneTestRest"}},
+                                       {{"id", 2}, {"name", "Errored"}, {"class", "HomeSceneTestRest"}}}},
+                                     {"triggers", {{"error", 2}, {"toTitle", 2}}}},
+                                "ErrorFSM");
+        ErrorStateSender::Instance().SetTargetStateMachine(errorMachine);
+        app->StepFrames(1);
+    }
+
+    void TearDown() override {
+        if (auto* c = ThumbnailContainer::Instance(false)) engine::DestroyImmediate(c->GetGameObject());
+        MirovaWebApi::SetClient(nullptr);
+        MirovaWebApi::ResetCacheForTests();
+        FileDownloadCoordinator::client = nullptr;
+        TextureLoader::client = nullptr;
+        ThumbnailContainer::client = nullptr;
+        http.reset();
+        server.reset();
+        Tumbra::Encrypter::EncrypterCore::StaticReset();
+        ThumbnailLoader::StaticReset();
+        Tumbra::Encrypter::EncrypterCore::currentCultureName = nullptr;
+        HomeDataProvider::Destroy();
+        CommonDataProvider::ResetInstanceForTests();
+        app.reset();
+        engine::Preferences::Close();
+        engine::DataFolders::ResetOverrides();
+        engine::Resources::ResetRoots();
+        fs::remove_all(root);
+    }
+
+    bool RunUntil(const std::function<bool()>& done) {
+        return app->RunUntilRealtime(done, std::chrono::seconds(30));
+    }
+    engine::StateMachine* Home() { return engine::StateMachine::FindByObjectName("HomeFSM"); }
+    bool At(const std::string& state) {
+        auto* m = Home();
+        return m && m->CurrentStateName() == state;
+    }
+    // The state is current and has begun (a state begins in the graph update after it is entered,
+    // and a press before its listener subscribed is dropped).
+    bool WaitFor(const std::string& state) {
+        if (!RunUntil([&] { return At(state); })) return false;
+        app->StepFrames(2);
+        return At(state);
+    }
+    std::string Where() {
+        auto* m = Home();
+        return m ? m->Dump() : std::string("no HomeFSM");
+    }
+    int ErrorTriggers() const {
+        int n = 0;
+        for (const auto& r : errorMachine->History())
+            if (r.kind == engine::GraphRecord::Kind::Trigger) ++n;
+        return n;
+    }
+
+    // Loads the real scene and waits until its graph idles on the main panel.
+    void ArriveHome() {
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Home"));
+        ASSERT_TRUE(WaitFor("HomeIdleEventListener")) << Where();
+        canvas = HomeCanvas::Instance(false);
+        ASSERT_NE(canvas, nullptr);
+        display = engine::GameObject::FindObjectOfType<HomeCharacterVrmDisplay>();
+        ASSERT_NE(display, nullptr);
+        mover = display->GetCameraMover();
+        ASSERT_NE(mover, nullptr);
+        footer = canvas->GetHomeViewFooter()->GetHomeComponentHomeMenu();
+        ASSERT_NE(footer, nullptr);
+    }
+
+    // A touch at the centre of the control, pressed and released through the pointer routing.
+    void Tap(engine::Component* control) {
+        ASSERT_NE(control, nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        const auto centre =
+            control->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        auto& events = engine::EventSystem::Current();
+        events.PointerDown(0, centre);
+        events.PointerUp(0, centre);
+        app->StepFrames(1);
+    }
+    // A touch on a point of the control where none of its own children (a thumbnail's favourite
+    // star) takes the touch instead.
+    void TapUncovered(engine::Component* control) {
+        ASSERT_NE(control, nullptr);
+        engine::Canvas::ForceUpdateCanvases();
+        const auto rect = control->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        auto& events = engine::EventSystem::Current();
+        for (float fy : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+            for (float fx : {0.5f, 0.75f, 0.25f, 0.9f}) {
+                const glm::vec2 at{rect.x + rect.width * fx, rect.y + rect.height * fy};
+                const auto top = events.Raycast(at);
+                // The first button at or above the hit object must be the control's own.
+                engine::GameObject* hit = top ? top->gameObject.Get() : nullptr;
+                while (hit && !hit->GetComponent<engine::Button>()) {
+                    auto* parent = hit->GetTransform()->Parent();
+                    hit = parent ? parent->GetGameObject() : nullptr;
+                }
+                if (hit != control->GetGameObject()) continue;
+                events.PointerDown(0, at);
+                events.PointerUp(0, at);
+                app->StepFrames(1);
+                return;
+            }
+        }
+        FAIL() << "no uncovered point on " << control->GetGameObject()->HierarchyPath();
+    }
+    engine::Button* FooterButton(const char* name) {
+        auto* go = footer->GetGameObject()->FindChild(name);
+        return go ? go->GetComponent<engine::Button>() : nullptr;
+    }
+
+    static bool Shown(const engine::Component* panel) {
+        return panel && panel->GetGameObject()->ActiveInHierarchy();
+    }
+    static bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+    // The panels that show one of the footer's menus, by the panel that should be the only one shown.
+    void ExpectOnly(const engine::Component* panel) {
+        const engine::Component* panels[] = {canvas->GetHomeViewMain(), canvas->GetHomeViewCharacters(),
+                                             canvas->GetHomeViewSelectCharacters(), canvas->GetHomeViewMenu(),
+                                             canvas->GetHomeViewNews()};
+        for (const auto* p : panels) EXPECT_EQ(Shown(p), p == panel) << p->GetGameObject()->Name();
+    }
+    // The root's place after the glide under way has ended.
+    glm::vec3 SettledRoot() {
+        EXPECT_TRUE(RunUntil([&] { return !mover->IsMoving(); }));
+        return mover->GetTransform()->Position();
+    }
+    glm::vec3 LoweredCharacterView() {
+        auto* vrm = display->GetCharacterVrm();
+        EXPECT_NE(vrm, nullptr);
+        const glm::vec3 head = vrm->GetHeadPositionObject()->GetTransform()->Position();
+        const glm::vec3 foot = vrm->GetFootPositionObject()->GetTransform()->Position();
+        return mover->GetCameraViewPosition() - (head - foot);
+    }
+    static void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.y, b.y, 1e-3f);
+        EXPECT_NEAR(a.z, b.z, 1e-3f);
+    }
+    int Received(const std::string& method, const std::string& path) const {
+        int n = 0;
+        for (const auto& r : server->Requests()) n += (r.method == method && r.path == path) ? 1 : 0;
+        return n;
+    }
+    std::string ShownCostume() {
+        auto* vrm = display->GetCharacterVrm();
+        return vrm && vrm->GetLoadedAsset() ? vrm->GetLoadedAsset()->GetAssetName() : std::string("none");
+    }
+
+    fs::path root;
+    std::unique_ptr<engine::testing::HeadlessApp> app;
+    std::unique_ptr<sandbox::SandboxServer> server;
+    std::unique_ptr<engine::net::HttpClient> http;
+    engine::StateMachine* errorMachine = nullptr;
+    HomeCanvas* canvas = nullptr;
+    HomeCharacterVrmDisplay* display = nullptr;
+    HomeCharacterVrmCameraMover* mover = nullptr;
+    HomeComponentHomeMenu* footer = nullptr;
+};
+
+// The scene's graph runs its start-up to the main panel's listener; the footer's buttons then move
+// between the panels and the home character follows: to the character-view place for the
+// characters panel, hidden for the menu, back to its default place for home.
+TEST_F(HomeSceneTest, AfterStartUpTheFooterMovesBetweenThePanelsAndTheCharacterFollows) {
+    ArriveHome();
+    EXPECT_EQ(Received("GET", "/api/news"), 1);
+    EXPECT_EQ(engine::Preferences::GetInt(ShowWebView::STARTUP_SHOW_INFO_KEY, 1), 0);
+    ExpectOnly(canvas->GetHomeViewMain());
+    ASSERT_NE(display->GetCharacterVrm(), nullptr);
+    EXPECT_EQ(ShownCostume(), "vrm_0002_01");
+    ExpectNear(SettledRoot(), mover->GetDefaultPosition());
+    // The canvas was filled: the select button names the displayed character, the news rows exist.
+    EXPECT_EQ(canvas->GetHomeViewCharacters()->showSelectCharacterButtonText->GetText(), "汐見コハル");
+    EXPECT_EQ(canvas->GetHomeViewNews()->GetList().size(), 3u);
+
+    Tap(FooterButton("CharacterButton"));
+    ASSERT_TRUE(WaitFor("HomeCharactersIdleEventListener")) << Where();
+    ExpectOnly(canvas->GetHomeViewCharacters());
+    EXPECT_TRUE(HomeDataProvider::Instance().HomeMenuType().IsCharacter());
+    ExpectNear(SettledRoot(), LoweredCharacterView());
+    EXPECT_TRUE(display->GetCharacterVrm()->GetGameObject()->ActiveInHierarchy());
+    // The costume list was built for the displayed character's two costumes.
+    auto* cloths = canvas->GetHomeViewCharacters()->GetClothContentList();
+    EXPECT_EQ(cloths->GetGameObject()->GetComponentsInChildren<PushThumbnailButton>().size(), 2u);
+
+    Tap(FooterButton("MenuButton"));
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    ExpectOnly(canvas->GetHomeViewMenu());
+    EXPECT_FALSE(display->GetCharacterVrm()->GetGameObject()->ActiveInHierarchy()) << "hidden for the menu";
+
+    Tap(FooterButton("HomeButton"));
+    ASSERT_TRUE(WaitFor("HomeIdleEventListener")) << Where();
+    ExpectOnly(canvas->GetHomeViewMain());
+    EXPECT_TRUE(display->GetCharacterVrm()->GetGameObject()->ActiveInHierarchy());
+    ExpectNear(SettledRoot(), mover->GetDefaultPosition());
+    EXPECT_TRUE(HomeDataProvider::Instance().PreviousHomeMenuType().IsMenu());
+
+    // The current menu's button again changes nothing.
+    const std::int64_t lastMove = Home()->History().back().frame;
+    Tap(FooterButton("HomeButton"));
+    app->StepFrames(3);
+    EXPECT_TRUE(At("HomeIdleEventListener"));
+    EXPECT_EQ(Home()->History().back().frame, lastMove);
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// News: the main panel's news button opens the list; a tapped row fills the detail with that news,
+// marks exactly it read (stored at once, the row's mark and the news button follow); closing the
+// detail returns to the list, closing the list to home.
+TEST_F(HomeSceneTest, ATappedNewsOpensItsDetailAndIsMarkedRead) {
+    ArriveHome();
+    auto* openNews = canvas->GetHomeViewMain()->GetOpenNewsButton();
+    ASSERT_TRUE(Shown(openNews->unReadButton.Get())) << "nothing read yet";
+    Tap(openNews);
+    ASSERT_TRUE(WaitFor("NewsListIdleEventListener")) << Where();
+    ExpectOnly(canvas->GetHomeViewNews());
+
+    auto* news = canvas->GetHomeViewNews();
+    ASSERT_EQ(news->GetList().size(), 3u);
+    auto* second = news->GetList()[1].Get();
+    ASSERT_NE(second, nullptr);
+    const News picked = second->GetNews()->GetNews();
+    EXPECT_TRUE(Shown(second->newIcon.Get()));
+    Tap(second);
+    ASSERT_TRUE(WaitFor("NewsDetailIdleEventListener")) << Where();
+
+    auto* detail = canvas->GetHomeViewNewsDetail();
+    EXPECT_TRUE(Shown(detail));
+    EXPECT_EQ(detail->title->GetText(), picked.Title);
+    EXPECT_EQ(detail->displayDate->GetText(), picked.DisplayDate);
+    EXPECT_EQ(detail->headerTitle->GetText(), picked.NewsType);
+    // Exactly that news is read, in the stored preferences and in the shared list.
+    for (const auto& row : CommonDataProvider::Instance().NewsForListViewList()->GetList()) {
+        const int id = row.GetNews().NewsId;
+        EXPECT_EQ(row.AlreadyRead(), id == picked.NewsId) << id;
+        EXPECT_EQ(engine::Preferences::GetInt(NewsPreference::KeyFor(id), 0), id == picked.NewsId ? 1 : 0)
+            << id;
+    }
+    app->StepFrames(2);
+    EXPECT_FALSE(Shown(second->newIcon.Get()));
+    EXPECT_TRUE(Shown(news->GetList()[0]->newIcon.Get()));
+    EXPECT_TRUE(openNews->unReadButton->ActiveSelf()) << "two news are still unread";
+    EXPECT_FALSE(openNews->allReadButton->ActiveSelf());
+
+    Tap(detail->closeButton.Get());
+    ASSERT_TRUE(WaitFor("NewsListIdleEventListener")) << Where();
+    app->StepFrames(1);
+    EXPECT_FALSE(Shown(detail));
+    EXPECT_TRUE(Shown(news));
+
+    // Reading the other two switches the main panel's button to its all-read look.
+    for (int i : {0, 2}) {
+        Tap(news->GetList()[i].Get());
+        ASSERT_TRUE(WaitFor("NewsDetailIdleEventListener")) << Where();
+        Tap(detail->closeButton.Get());
+        ASSERT_TRUE(WaitFor("NewsListIdleEventListener")) << Where();
+    }
+    Tap(news->closeButton.Get());
+    ASSERT_TRUE(WaitFor("HomeIdleEventListener")) << Where();
+    app->StepFrames(2);
+    ExpectOnly(canvas->GetHomeViewMain());
+    EXPECT_TRUE(Shown(openNews->allReadButton.Get()));
+    EXPECT_FALSE(Shown(openNews->unReadButton.Get()));
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// The characters panel: another costume of the displayed character is stored and loaded; the
+// select panel opens on the displayed character, and submitting another one stores it with its
+// first costume, fetches its assets and loads it, back on the characters panel.
+TEST_F(HomeSceneTest, ACostumeOrACharacterPickedOnTheCharactersPanelIsStoredAndLoaded) {
+    ArriveHome();
+    Tap(FooterButton("CharacterButton"));
+    ASSERT_TRUE(WaitFor("HomeCharactersIdleEventListener")) << Where();
+    auto& prefs = CommonDataProvider::Instance().PrefsDataProvider().DisplayCharacter();
+
+    PushThumbnailButton* secondCostume = nullptr;
+    for (auto* b : canvas->GetHomeViewCharacters()
+                       ->GetClothContentList()
+                       ->GetGameObject()
+                       ->GetComponentsInChildren<PushThumbnailButton>()) {
+        const auto costume = std::dynamic_pointer_cast<ClothPushThumbnailButtonData>(b->GetData());
+        if (costume && costume->GetAsset() && costume->GetAsset()->GetAssetId() == 2) secondCostume = b;
+    }
+    ASSERT_NE(secondCostume, nullptr);
+    Tap(secondCostume->button.Get());
+    ASSERT_TRUE(RunUntil([&] {
+        return ShownCostume() == "vrm_0002_02" && At("HomeCharactersIdleEventListener");
+    })) << Where();
+    app->StepFrames(2);
+    EXPECT_EQ(prefs.CharacterId().GetValue(), 2);
+    EXPECT_EQ(prefs.VrmAssetId().GetValue(), 2);
+    ExpectOnly(canvas->GetHomeViewCharacters());
+    ExpectNear(SettledRoot(), LoweredCharacterView());
+
+    Tap(canvas->GetHomeViewCharacters()->selectCharacterButton.Get());
+    ASSERT_TRUE(WaitFor("HomeSelectCharactersIdleEventListener")) << Where();
+    auto* select = canvas->GetHomeViewSelectCharacters();
+    ExpectOnly(select);
+    auto* list = select->characterContentList.Get();
+    ASSERT_NE(list->GetSelectedCharacterForListView(), nullptr);
+    EXPECT_EQ(list->GetSelectedCharacterForListView()->GetCharacter()->CharacterId(), 2);
+
+    SelectThumbnailButton* other = nullptr;
+    for (const auto& [button, datum] : list->GetList())
+        if (datum->GetCharacter()->CharacterId() == 5) other = button.Get();
+    ASSERT_NE(other, nullptr);
+    TapUncovered(other);
+    ASSERT_NE(list->GetSelectedCharacterForListView(), nullptr);
+    ASSERT_EQ(list->GetSelectedCharacterForListView()->GetCharacter()->CharacterId(), 5);
+    server->ClearRequests();
+    Tap(select->submitButton.Get());
+    ASSERT_TRUE(RunUntil([&] {
+        return ShownCostume() == "vrm_0005_01" && At("HomeCharactersIdleEventListener");
+    })) << ShownCostume()
+        << " " << prefs.CharacterId().GetValue() << " " << Where();
+    app->StepFrames(2);
+    EXPECT_EQ(prefs.CharacterId().GetValue(), 5);
+    EXPECT_EQ(prefs.VrmAssetId().GetValue(), 3) << "a newly chosen character starts in its first costume";
+    EXPECT_EQ(prefs.GroupType().GetValue(), 1);
+    EXPECT_EQ(Received("GET", "/api/characterAssets"), 1);
+    app->StepFrames(2);
+    ExpectOnly(canvas->GetHomeViewCharacters());
+    EXPECT_EQ(canvas->GetHomeViewCharacters()->showSelectCharacterButtonText->GetText(), "霧島ルリ");
+    ExpectNear(SettledRoot(), LoweredCharacterView());
+    EXPECT_EQ(ErrorTriggers(), 0);
+
+    // Closing the select panel without a choice goes back to the characters panel.
+    Tap(canvas->GetHomeViewCharacters()->selectCharacterButton.Get());
+    ASSERT_TRUE(WaitFor("HomeSelectCharactersIdleEventListener")) << Where();
+    Tap(select->closeButton.Get());
+    ASSERT_TRUE(WaitFor("HomeCharactersIdleEventListener")) << Where();
+    ExpectOnly(canvas->GetHomeViewCharacters());
+    EXPECT_EQ(prefs.CharacterId().GetValue(), 5);
+}
+
+// The first visit to the characters panel picks the character's first background (nothing was
+// shown yet); the toggle then switches the panel to the backgrounds, and a tapped background is
+// stored, becomes the current one and is shown, its mark following.
+TEST_F(HomeSceneTest, TheCharactersPanelKeepsAnOwnedBackgroundAndStoresAPickedOne) {
+    ArriveHome();
+    auto& hub = CommonDataProvider::Instance();
+    EXPECT_EQ(hub.CurrentBackgroundAsset(), nullptr);
+    Tap(FooterButton("CharacterButton"));
+    ASSERT_TRUE(WaitFor("HomeCharactersIdleEventListener")) << Where();
+    ASSERT_NE(hub.CurrentBackgroundAsset(), nullptr);
+    EXPECT_EQ(hub.CurrentBackgroundAsset()->GetAssetName(), "background_40004");
+    auto& stored = hub.PrefsDataProvider().DisplayBackground().BackGroundAssetId();
+    EXPECT_EQ(stored.GetValue(), hub.CurrentBackgroundAsset()->GetAssetId());
+
+    auto* panel = canvas->GetHomeViewCharacters();
+    auto* backgrounds = panel->GetBackGroundContentList();
+    EXPECT_TRUE(backgrounds->GetList().empty()) << "only the costume side is built at first";
+    Tap(panel->GetClothAndBgToggle());
+    ASSERT_TRUE(RunUntil([&] {
+        return At("HomeCharactersIdleEventListener") && !backgrounds->GetList().empty();
+    })) << Where();
+    app->StepFrames(2);
+    ASSERT_GE(backgrounds->GetList().size(), 2u);
+    const auto& [button, datum] = backgrounds->GetList().back();
+    ASSERT_NE(button.Get(), nullptr);
+    const int picked = datum->GetAsset()->GetAssetId();
+    Tap(button->button.Get());
+    ASSERT_TRUE(RunUntil([&] {
+        return At("HomeCharactersIdleEventListener") && hub.CurrentBackgroundAsset() &&
+               hub.CurrentBackgroundAsset()->GetAssetId() == picked;
+    })) << Where();
+    EXPECT_EQ(stored.GetValue(), picked);
+    app->StepFrames(1);
+    for (const auto& [b, d] : backgrounds->GetList())
+        EXPECT_EQ(b->selectedImage->ActiveSelf(), d->GetAsset()->GetAssetId() == picked)
+            << d->GetAsset()->GetAssetId();
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// The footer's video button opens the scene selector; its camera and AR buttons tear the home
+// character down, clear the home data and ask for the shooting scene.
+TEST_F(HomeSceneTest, TheSceneSelectorLeavesForTheCameraAndARScenes) {
+    struct Case {
+        const char* button;
+        const char* loadState;
+        const char* scene;
+    };
+    const Case cases[] = {{"CameraButton", "LoadCameraScene", "Camera"}, {"ArButton", "LoadARScene", "AR"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ArriveHome();
+        Tap(FooterButton("VideoButton"));
+        auto* selector = canvas->GetHomeViewSelectScene();
+        ASSERT_TRUE(Shown(selector));
+        Tap(selector->GetGameObject()->FindChild(c.button)->GetComponent<engine::Button>());
+        // The shooting scene's own components are not registered here: what counts is that it was asked for.
+        const std::string asked = std::string("LoadScene(\"") + c.scene + "\")";
+        ASSERT_TRUE(RunUntil([&] { return At(c.loadState) || app->Logs().Contains(asked); })) << Where();
+        EXPECT_EQ(display->GetCharacterVrm(), nullptr) << "the home character was destroyed";
+        EXPECT_TRUE(HomeDataProvider::Instance().HomeMenuType().IsHome()) << "the home data starts afresh";
+    }
+}
+
+}  // namespace
