@@ -1,5 +1,6 @@
 #include "app/shooting/RegisterShootingComponents.h"
 
+#include "app/shooting/ARAnchorPanel.h"
 #include "app/shooting/ARCanvas.h"
 #include "app/shooting/ARCharacterVrmDisplay.h"
 #include "app/shooting/ARPlaneDetection.h"
@@ -15,7 +16,9 @@
 #include "app/shooting/CameraViewShootMenu.h"
 #include "app/shooting/DestroyCameraStatic.h"
 #include "app/shooting/DrawerMenuCharacterAsset.h"
+#include "app/shooting/DrawerMenuSwitch.h"
 #include "app/shooting/PlaneOcclusionSwitcher.h"
+#include "app/shooting/ShootTypeSwitch.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
 
@@ -37,7 +40,10 @@ void RegisterShootingComponents() {
     ComponentRegistry::Register<CameraShootPreview>("CameraShootPreview");
     ComponentRegistry::Register<CameraMovieShootPreview>("CameraMovieShootPreview");
     ComponentRegistry::Register<ARPlaneDetection>("ARPlaneDetection");
+    ComponentRegistry::Register<ARAnchorPanel>("ARAnchorPanel");
     ComponentRegistry::Register<PlaneOcclusionSwitcher>("PlaneOcclusionSwitcher");
+    ComponentRegistry::Register<ShootTypeSwitch>("ShootTypeSwitch");
+    ComponentRegistry::Register<DrawerMenuSwitch>("DrawerMenuSwitch");
     engine::StateRegistry::Register<DestroyCameraStatic>("DestroyCameraStatic");
 }
 

@@ -6,8 +6,8 @@
 #include "app/frame/CommonDataProvider.h"
 #include "app/shooting/ARCanvas.h"
 #include "app/shooting/ARCharacterVrmDisplay.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/ar/ARComponents.h"
-#include "app/shooting/ar/ARPlaneDetectionView.h"
 #include "engine/core/Log.h"
 
 namespace mirova {
@@ -41,9 +41,9 @@ VrmARInitializeMover* ARSceneObjects::InitializeMover(const char* caller) {
     return initialize;
 }
 
-ARPlaneDetectionView* ARSceneObjects::PlaneDetection(const char* caller) {
+ARPlaneDetection* ARSceneObjects::PlaneDetection(const char* caller) {
     auto* canvas = ARCanvas::Instance(false);
-    auto* view = canvas ? ARPlaneDetectionView::For(canvas->GetARPlaneDetection()) : nullptr;
+    auto* view = canvas ? canvas->GetARPlaneDetection() : nullptr;
     if (!view) engine::Log::Error("{}: the AR canvas has no plane-detection panel", caller);
     return view;
 }

@@ -5,7 +5,7 @@ namespace mirova {
 class ARCanvas;
 class ARCharacterVrmDisplay;
 class ARComponents;
-class ARPlaneDetectionView;
+class ARPlaneDetection;
 class CharacterVrm;
 class VrmARInitializeMover;
 
@@ -19,7 +19,7 @@ public:
     // The character the running scene's viewport shows.
     static CharacterVrm* ShownCharacter(const char* caller);
     static VrmARInitializeMover* InitializeMover(const char* caller);
-    static ARPlaneDetectionView* PlaneDetection(const char* caller);
+    static ARPlaneDetection* PlaneDetection(const char* caller);
 };
 
 }  // namespace mirova

@@ -1,6 +1,6 @@
 #include "app/shooting/ar/PlaneDetectionEventListener.h"
 
-#include "app/shooting/ar/ARPlaneDetectionView.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/ar/ARSceneObjects.h"
 
 namespace mirova {

@@ -1,9 +1,9 @@
 #include "app/shooting/ar/PrepareARFocusSquare.h"
 
-#include "app/shooting/ar/ARAnchorPanel.h"
+#include "app/shooting/ARAnchorPanel.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/ar/ARComponents.h"
 #include "app/shooting/ar/ARFocusSquare.h"
-#include "app/shooting/ar/ARPlaneDetectionView.h"
 #include "app/shooting/ar/ARSceneObjects.h"
 
 namespace mirova {

@@ -1,15 +1,14 @@
 #include "app/shooting/ar/RegisterShootingArComponents.h"
 
-#include "app/shooting/ar/ARAnchorPanel.h"
 #include "app/shooting/ar/ARBlackOut.h"
 #include "app/shooting/ar/ARComponents.h"
 #include "app/shooting/ar/ARController.h"
 #include "app/shooting/ar/ARFocusSquare.h"
-#include "app/shooting/ar/ARPlaneDetectionView.h"
 #include "app/shooting/ar/ApplyCharacterVrmARPosition.h"
 #include "app/shooting/ar/CameraBlackOut.h"
 #include "app/shooting/ar/CompletedARFocusSquare.h"
 #include "app/shooting/ar/FadeUiController.h"
+#include "app/shooting/ar/FollowARCamera.h"
 #include "app/shooting/ar/HideCharacterVrmForAR.h"
 #include "app/shooting/ar/InitializeARFocusSquare.h"
 #include "app/shooting/ar/InitializePositionCharacterVrmForAR.h"
@@ -65,11 +64,10 @@ void RegisterShootingArComponents() {
     ComponentRegistry::Register<ARComponents>("ARComponents");
     ComponentRegistry::Register<ARController>("ARController");
     ComponentRegistry::Register<ARFocusSquare>("ARFocusSquare");
-    ComponentRegistry::Register<ARAnchorPanel>("ARAnchorPanel");
-    ComponentRegistry::Register<ARPlaneDetectionView>("ARPlaneDetectionView");
     ComponentRegistry::Register<LightEstimationCustom>("LightEstimationCustom");
     ComponentRegistry::Register<PeopleOcclusionPostEffect>("PeopleOcclusionPostEffect");
     ComponentRegistry::Register<FadeUiController>("FadeUiController");
+    ComponentRegistry::Register<FollowARCamera>("FollowARCamera");
     ComponentRegistry::Register<ARBlackOut>("ARBlackOut");
     ComponentRegistry::Register<CameraBlackOut>("CameraBlackOut");
     ComponentRegistry::Register<SwitchPeopleOcclusion>("SwitchPeopleOcclusion");

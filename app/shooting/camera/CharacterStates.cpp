@@ -2,7 +2,6 @@
 
 #include "app/assets/CharacterAssets.h"
 #include "app/assets/CharactersVrmList.h"
-#include "app/assets/GroupType.h"
 #include "app/characters/CharacterVrmDisplayBase.h"
 #include "app/characters/FacePlayer.h"
 #include "app/characters/ISpecialPlayer.h"
@@ -95,42 +94,6 @@ void SaveDisplayBackgroundToPrefsForCamera::OnStateBegin() {
         hub.SetCurrentBackgroundAsset(asset);
     }
     TransitionNextState();
-}
-
-void SaveSelectedCharacterToPrefs::OnStateBegin() {
-    const auto& character = selectedCharacter.Get();
-    const auto& costume = selectedCharacterVrmAsset.Get();
-    if (!character || !costume) {
-        // Nothing was picked: the stored choice stays as it is.
-        engine::Log::Warning("{}: no character or costume was chosen", Label());
-        TransitionNextState();
-        return;
-    }
-    auto& prefs = CommonDataProvider::Instance().PrefsDataProvider().DisplayCharacter();
-    if (character->OfficeType().IsWoman()) {
-        prefs.CharacterId().SetValue(character->CharacterId());
-        prefs.VrmAssetId().SetValue(costume->GetAssetId());
-        prefs.AvatarId().SetValue(costume->GetItemId());
-        prefs.GroupType().SetValue(GroupType::TYPE_VELLCAST);
-    } else {
-        prefs.BrightCharacterId().SetValue(character->CharacterId());
-        prefs.BrightVrmAssetId().SetValue(costume->GetAssetId());
-        prefs.BrightAvatarId().SetValue(costume->GetItemId());
-        prefs.GroupType().SetValue(GroupType::TYPE_BRIGHTUNE);
-    }
-    TransitionNextState();
-}
-
-void DestroyCurrentCharacterVrm::OnStateBegin() {
-    ICharacterVrmDisplay* display = CommonDataProvider::Instance().CurrentCharacterVrmDisplay.Get();
-    if (!display) {
-        TransitionNextState();
-        return;
-    }
-    engine::Ref<DestroyCurrentCharacterVrm> self(this);
-    display->DestroyCharacterVrm([self] {
-        if (auto* s = self.Get()) s->TransitionNextState();
-    });
 }
 
 void RebuildDisplayCharacterAssets::OnStateBegin() {

@@ -62,23 +62,6 @@ public:
     void OnStateBegin() override;
 };
 
-// The chosen character and costume become the displayed-character choice of the character's group
-// (its office decides: a woman's office the first group, else the second), each entry saved at once;
-// the other group's entries keep their values. Then the next state.
-class SaveSelectedCharacterToPrefs : public SingleStateBehaviour {
-public:
-    engine::InputSlot<std::shared_ptr<Character>> selectedCharacter{this, "selectedCharacter"};
-    engine::InputSlot<AssetPtr> selectedCharacterVrmAsset{this, "selectedCharacterVrmAsset"};
-    void OnStateBegin() override;
-};
-
-// Destroys the character of the hub's current viewport and moves on once the viewport reports the
-// destruction finished (at once when there is no viewport).
-class DestroyCurrentCharacterVrm : public SingleStateBehaviour {
-public:
-    void OnStateBegin() override;
-};
-
 // The displayed character's assets made again for the stored choice, from the character-asset list
 // built into the app (the list the server's reply releases), so the owned-asset lists built next are
 // the new character's. Then the next state.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shooting/DrawerMenuSwitch.h"
 #include "app/shooting/camera/ARIdleListenerBase.h"
 #include "app/shooting/camera/DefaultIdleListener.h"
 
@@ -9,7 +10,9 @@ namespace mirova {
 class DefaultARIdleListener : public DefaultIdleListener<ARIdleListenerBase> {
 public:
     // Open: "OpenDrawerMenu"; closed: "ToMain", through the running scene's navigator.
-    void PushedSwitchDrawerButtonAction(bool isDrawerMenuOpen);
+    void PushedSwitchDrawerButtonAction(bool isDrawerMenuOpen) {
+        DrawerMenuSwitch::SwitchDrawerMenu(isDrawerMenuOpen);
+    }
 };
 
 }  // namespace mirova

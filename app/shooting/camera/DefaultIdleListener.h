@@ -25,7 +25,7 @@ public:
     void OnStateBegin() override {
         Base::OnStateBegin();
         if (!defaultSubscribed) Subscribe();
-        if (Base::MovieRecordingCheck && Base::MovieRecordingCheck()) this->Transition(IsMovieRecording);
+        if (Base::IsMovieRecordingNow()) this->Transition(IsMovieRecording);
     }
 
 private:

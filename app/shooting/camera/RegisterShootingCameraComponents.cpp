@@ -45,8 +45,6 @@ void RegisterShootingCameraComponents() {
     StateRegistry::Register<InstanceCharacterVrmForCamera>("InstanceCharacterVrmForCamera");
     StateRegistry::Register<PrepareUpdateCharacter>("PrepareUpdateCharacter");
     StateRegistry::Register<SaveDisplayBackgroundToPrefsForCamera>("SaveDisplayBackgroundToPrefsForCamera");
-    StateRegistry::Register<SaveSelectedCharacterToPrefs>("SaveSelectedCharacterToPrefs");
-    StateRegistry::Register<DestroyCurrentCharacterVrm>("DestroyCurrentCharacterVrm");
     StateRegistry::Register<RebuildDisplayCharacterAssets>("RebuildDisplayCharacterAssets");
 }
 

@@ -1,13 +1,20 @@
 #include "app/shooting/camera/ShootingIdleListenerBase.h"
 
 #include "app/frame/ICameraCanvas.h"
+#include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/CameraViewCommon.h"
 #include "app/shooting/CameraViewDrawerTabs.h"
+#include "app/shooting/capture/MovieGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/fsm/StateMachine.h"
 
 namespace mirova {
+
+bool ShootingIdleListenerBase::IsMovieRecordingNow() {
+    const MovieGenerator* recorder = CameraDataProvider::Instance().movieGenerator.Get();
+    return recorder && recorder->IsRecording();
+}
 
 engine::StateMachine* ShootingIdleListenerBase::StateMachine() {
     if (!stateMachine) stateMachine = &GetStateMachine();

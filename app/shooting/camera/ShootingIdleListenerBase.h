@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "app/assets/PlayerObtainedCharacterAssetForListView.h"
 #include "app/shooting/CameraDrawerMenuType.h"
 #include "engine/fsm/State.h"
@@ -26,8 +24,8 @@ public:
 
     void OnStateBegin() override;
 
-    // Whether the scene's movie recorder is recording; the capture module installs the check.
-    static inline std::function<bool()> MovieRecordingCheck;
+    // Whether the shooting scenes' movie recorder (kept in CameraDataProvider) is recording.
+    static bool IsMovieRecordingNow();
 
 protected:
     virtual ICameraCanvas* SceneCanvas() const = 0;

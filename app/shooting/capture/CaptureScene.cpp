@@ -9,8 +9,6 @@
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/CameraMovieShootPreview.h"
 #include "app/shooting/CameraShootPreview.h"
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
 #include "app/shooting/capture/MovieGenerator.h"
 
 namespace mirova::CaptureScene {
@@ -28,17 +26,14 @@ engine::Camera* ViewportCamera() {
     return display ? display->GetCamera() : nullptr;
 }
 
-CameraShootPreviewPanel* ShootPreview() {
+CameraShootPreview* ShootPreview() {
     auto* canvas = Canvas();
-    return canvas ? CapturePreviewPanel::Of<CameraShootPreviewPanel>(canvas->GetCameraShootPreview())
-                  : nullptr;
+    return canvas ? canvas->GetCameraShootPreview() : nullptr;
 }
 
-CameraMovieShootPreviewPanel* MovieShootPreview() {
+CameraMovieShootPreview* MovieShootPreview() {
     auto* canvas = Canvas();
-    return canvas
-               ? CapturePreviewPanel::Of<CameraMovieShootPreviewPanel>(canvas->GetCameraMovieShootPreview())
-               : nullptr;
+    return canvas ? canvas->GetCameraMovieShootPreview() : nullptr;
 }
 
 MovieGenerator* Recorder() {

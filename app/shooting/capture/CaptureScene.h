@@ -9,8 +9,8 @@
 namespace mirova {
 
 class Character;
-class CameraShootPreviewPanel;
-class CameraMovieShootPreviewPanel;
+class CameraShootPreview;
+class CameraMovieShootPreview;
 class ICameraCanvas;
 class ICameraUiNavigator;
 class MovieGenerator;
@@ -23,8 +23,8 @@ namespace CaptureScene {
 ICameraCanvas* Canvas();
 ICameraUiNavigator* Navigator();
 engine::Camera* ViewportCamera();
-CameraShootPreviewPanel* ShootPreview();
-CameraMovieShootPreviewPanel* MovieShootPreview();
+CameraShootPreview* ShootPreview();
+CameraMovieShootPreview* MovieShootPreview();
 MovieGenerator* Recorder();
 // The displayed character (the empty one when none is displayed).
 std::shared_ptr<Character> DisplayedCharacter();

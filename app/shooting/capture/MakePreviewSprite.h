@@ -2,8 +2,8 @@
 
 #include "app/frame/InterfaceRef.h"
 #include "app/frame/SingleStateBehaviour.h"
+#include "app/shooting/IBlackOutUi.h"
 #include "app/shooting/capture/CaptureScene.h"
-#include "app/shooting/capture/IBlackOutUi.h"
 #include "engine/fsm/StateSlot.h"
 
 namespace mirova {

@@ -1,6 +1,6 @@
 #include "app/shooting/capture/MovieShootPreviewEventListener.h"
 
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
+#include "app/shooting/CameraMovieShootPreview.h"
 #include "app/shooting/capture/CaptureScene.h"
 #include "engine/core/Log.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/shooting/CameraDataProvider.h"
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
+#include "app/shooting/CameraMovieShootPreview.h"
 #include "app/shooting/capture/MediaPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

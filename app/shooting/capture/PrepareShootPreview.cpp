@@ -1,6 +1,6 @@
 #include "app/shooting/capture/PrepareShootPreview.h"
 
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
+#include "app/shooting/CameraShootPreview.h"
 #include "engine/core/Log.h"
 
 namespace mirova {

@@ -1,7 +1,5 @@
 #include "app/shooting/capture/RegisterShootingCaptureComponents.h"
 
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
 #include "app/shooting/capture/CaptureScene.h"
 #include "app/shooting/capture/ConvertToSprite.h"
 #include "app/shooting/capture/DeleteScreenShot.h"
@@ -36,8 +34,6 @@ namespace mirova {
 void RegisterShootingCaptureComponents() {
     using engine::ComponentRegistry;
     using engine::StateRegistry;
-    ComponentRegistry::Register<CameraShootPreviewPanel>("CameraShootPreviewPanel");
-    ComponentRegistry::Register<CameraMovieShootPreviewPanel>("CameraMovieShootPreviewPanel");
     ComponentRegistry::Register<SaveImageToCamerarole>("SaveImageToCamerarole");
     ComponentRegistry::Register<ScreenShotGenerator>("ScreenShotGenerator");
     // Another module may have registered texture handles first; one registration serves both.

@@ -1,6 +1,6 @@
 #include "app/shooting/capture/ShootPreviewEventListener.h"
 
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
+#include "app/shooting/CameraShootPreview.h"
 #include "app/shooting/capture/CaptureScene.h"
 #include "engine/core/Log.h"
 

@@ -58,6 +58,7 @@ protected:
         RegisterPropComponents();
         RegisterSpecialComponents();
         RegisterShootingCameraComponents();
+        shootingtest::RegisterSceneFileComponents();
         engine::Screen::SetSize(1080, 1920);
     }
     void TearDown() override {

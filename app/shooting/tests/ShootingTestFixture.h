@@ -15,14 +15,18 @@
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/RegisterHomeComponents.h"
+#include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/shooting/ARDataProvider.h"
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/RegisterShootingComponents.h"
+#include "app/shooting/ar/RegisterShootingArComponents.h"
 #include "app/shooting/camera/RegisterShootingCameraComponents.h"
+#include "app/shooting/capture/RegisterShootingCaptureComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
 #include "app/ui/thumbnail/ThumbnailContainer.h"
+#include "engine/ar/RegisterArComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/fsm/StateMachine.h"
@@ -41,6 +45,15 @@ namespace shootingtest {
 
 // Tests of the scene's parts one by one hold the scene's own flow (its graph, which needs the
 // app's resident objects and data); that flow is tested by the camera flow's tests.
+// What the scene files name besides the shooting views: the AR session origin and its parts, the
+// black-out views and the states of the capture, the AR start and the home scene that the graphs use.
+inline void RegisterSceneFileComponents() {
+    engine::ar::RegisterArComponents();
+    mirova::RegisterShootingCaptureComponents();
+    mirova::RegisterShootingArComponents();
+    mirova::RegisterHomeStatesComponents();
+}
+
 inline void HoldSceneFlow() {
     for (auto* graph : engine::GameObject::FindObjectsOfType<engine::StateMachine>())
         graph->GetGameObject()->SetActive(false);
@@ -71,6 +84,7 @@ protected:
         mirova::RegisterPropComponents();
         mirova::RegisterSpecialComponents();
         mirova::RegisterShootingCameraComponents();
+        RegisterSceneFileComponents();
         mirova::CommonDataProvider::ResetInstanceForTests();
         mirova::CameraDataProvider::Destroy();
         mirova::ARDataProvider::Destroy();

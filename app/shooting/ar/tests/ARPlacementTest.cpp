@@ -10,10 +10,10 @@
 #include "app/shooting/ARCanvas.h"
 #include "app/shooting/ARCharacterVrmDisplay.h"
 #include "app/shooting/ARDataProvider.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/ar/ARBlackOut.h"
 #include "app/shooting/ar/ARComponents.h"
 #include "app/shooting/ar/ARFocusSquare.h"
-#include "app/shooting/ar/ARPlaneDetectionView.h"
 #include "app/shooting/ar/CameraBlackOut.h"
 #include "app/shooting/ar/FadeUiController.h"
 #include "app/shooting/ar/LightEstimationCustom.h"
@@ -94,9 +94,7 @@ protected:
         machine->LoadGraph(graph, "ARFSM");
         return machine;
     }
-    void PressStart() {
-        ARPlaneDetectionView::For(ARCanvas::Instance(false)->GetARPlaneDetection())->PushStartARButton();
-    }
+    void PressStart() { ARCanvas::Instance(false)->GetARPlaneDetection()->PushStartARButton(); }
     // The character faces the viewport camera: its forward, on the floor, points there.
     void ExpectFacingTheCamera(CharacterVrm* character) {
         const glm::vec3 at = character->GetTransform()->Position();

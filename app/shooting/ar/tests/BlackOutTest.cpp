@@ -99,8 +99,8 @@ TEST_F(BlackOutTest, AForbiddenViewFadesInItsWarningAndRefusesCaptureAtOnce) {
     EXPECT_GT(Shown(), 0.0f);
     EXPECT_LT(Shown(), 0.9f);
     // The grab finds the view by what it asks of it.
-    auto* asked = engine::GameObject::FindObjectOfType<BlackOutUiCaptureContract>();
-    ASSERT_EQ(asked, static_cast<BlackOutUiCaptureContract*>(view));
+    auto* asked = engine::GameObject::FindObjectOfType<IBlackOutUi>();
+    ASSERT_EQ(asked, static_cast<IBlackOutUi*>(view));
     EXPECT_TRUE(asked->IsCaptureDisallowed());
     app.StepFrames(7);  // about 0.1 s
     EXPECT_FLOAT_EQ(Shown(), 0.998f);

@@ -2,11 +2,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/shooting/ARAnchorPanel.h"
 #include "app/shooting/ARCanvas.h"
-#include "app/shooting/ar/ARAnchorPanel.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/ar/ARController.h"
 #include "app/shooting/ar/ARFocusSquare.h"
-#include "app/shooting/ar/ARPlaneDetectionView.h"
 #include "app/shooting/ar/tests/ARRigFixture.h"
 #include "engine/ar/ARCameraManager.h"
 #include "engine/ar/ARPlane.h"
@@ -59,7 +59,7 @@ protected:
                           {{"id", 6}, {"name", "Placed"}, {"class", "Park"}}}}});
     }
     ARAnchorPanel* Anchor() {
-        auto* view = ARPlaneDetectionView::For(ARCanvas::Instance(false)->GetARPlaneDetection());
+        auto* view = ARCanvas::Instance(false)->GetARPlaneDetection();
         return view ? view->GetARAnchorPanel() : nullptr;
     }
     static bool Usable(ARAnchorPanel* anchor) {
@@ -143,7 +143,7 @@ TEST_F(FocusSquareTest, TheSquareFollowsTheFloorAndTheStartButtonOnlyWhileAPlane
     EXPECT_TRUE(Usable(anchor));
 
     // The press goes through while the listener runs; the square is put away.
-    ARPlaneDetectionView::For(ARCanvas::Instance(false)->GetARPlaneDetection())->PushStartARButton();
+    ARCanvas::Instance(false)->GetARPlaneDetection()->PushStartARButton();
     ASSERT_TRUE(app.RunUntil([&] { return machine->CurrentStateName() == "Placed"; }, 5));
     EXPECT_FALSE(square->GetGameObject()->ActiveSelf());
 }

@@ -39,14 +39,18 @@
 #include "app/frame/api/RequestGetCharacters.h"
 #include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/RegisterHomeComponents.h"
+#include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/shooting/ARDataProvider.h"
 #include "app/shooting/CameraDataProvider.h"
 #include "app/shooting/RegisterShootingComponents.h"
+#include "app/shooting/ar/RegisterShootingArComponents.h"
 #include "app/shooting/camera/RegisterShootingCameraComponents.h"
+#include "app/shooting/capture/RegisterShootingCaptureComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
 #include "app/ui/thumbnail/RegisterThumbnailComponents.h"
 #include "app/ui/thumbnail/ThumbnailContainer.h"
+#include "engine/ar/RegisterArComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/core/GameObject.h"
@@ -112,6 +116,11 @@ protected:
         mirova::RegisterHomeComponents();
         mirova::RegisterShootingComponents();
         mirova::RegisterShootingCameraComponents();
+        // What the graphs and the scene files name beyond the flow's own states.
+        engine::ar::RegisterArComponents();
+        mirova::RegisterShootingCaptureComponents();
+        mirova::RegisterShootingArComponents();
+        mirova::RegisterHomeStatesComponents();
         engine::StateRegistry::Register<Idle>("CameraTestIdle");
         engine::Preferences::Open(root / "prefs.sqlite");
         engine::DataFolders::SetPersistentDataPath(root / "device");

@@ -9,7 +9,9 @@
 #include "app/characters/ISpecialPlayer.h"
 #include "app/characters/MotionPlayer.h"
 #include "app/characters/PosePlayer.h"
+#include "app/shooting/ARAnchorPanel.h"
 #include "app/shooting/ARCanvas.h"
+#include "app/shooting/ARPlaneDetection.h"
 #include "app/shooting/CameraCanvas.h"
 #include "app/shooting/CameraDrawerMenu.h"
 #include "app/shooting/CameraViewCommon.h"
@@ -239,10 +241,17 @@ namespace {
 // selectable) and it idles; a drawer tab press is stored in the AR data provider.
 TEST_F(CameraSceneFixture, TheARSceneRunsTheSharedStates) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("AR"));
-    ASSERT_TRUE(RunUntil([&] { return At("ARFSM", "DefaultARIdleListener"); }))
+    // The placement comes first: the start button, once the simulated room's floor is under the aim.
+    ASSERT_TRUE(RunUntil([&] { return At("ARFSM", "PlaneDetectionEventListener"); }))
         << (Fsm("ARFSM") ? Fsm("ARFSM")->Dump() : std::string("no ARFSM"));
     auto* canvas = ARCanvas::Instance(false);
     ASSERT_NE(canvas, nullptr);
+    ARAnchorPanel* anchor = canvas->GetARPlaneDetection()->GetARAnchorPanel();
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return anchor->startUIButton->Enabled(); }));
+    Tap(anchor->startUIButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return At("ARFSM", "DefaultARIdleListener"); }))
+        << (Fsm("ARFSM") ? Fsm("ARFSM")->Dump() : std::string("no ARFSM"));
     EXPECT_EQ(CommonDataProvider::Instance().CurrentCameraCanvas.Get(), static_cast<ICameraCanvas*>(canvas));
     auto* tabs = canvas->GetCameraDrawerMenu()->GetCameraViewDrawerTabs();
     EXPECT_TRUE(tabs->backGroundTab->canNotSelect);

@@ -26,9 +26,7 @@
 #include "app/shooting/CameraMovieShootPreview.h"
 #include "app/shooting/CameraShootPreview.h"
 #include "app/shooting/CameraViewShootMenu.h"
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
-#include "app/shooting/capture/IBlackOutUi.h"
+#include "app/shooting/IBlackOutUi.h"
 #include "app/shooting/capture/RegisterShootingCaptureComponents.h"
 #include "app/ui/MainCamera.h"
 #include "engine/core/GameObject.h"
@@ -257,16 +255,14 @@ public:
         ui->AddComponent<engine::Image>()->SetColor({0, 0, 1, 1});
         canvas->uiViewObjects.emplace_back(ui);
         auto* photo = Panel("ShootPreview", canvasObject->GetTransform());
-        canvas->shootPreview =
-            engine::Ref<mirova::CameraShootPreview>(photo->AddComponent<mirova::CameraShootPreview>());
-        photoPanel = photo->AddComponent<mirova::CameraShootPreviewPanel>();
+        photoPanel = photo->AddComponent<mirova::CameraShootPreview>();
+        canvas->shootPreview = engine::Ref<mirova::CameraShootPreview>(photoPanel);
         photoPanel->previewImage = engine::Ref<engine::Image>(
             Panel("Picture", photo->GetTransform())->AddComponent<engine::Image>());
         photo->SetActive(false);
         auto* movie = Panel("MovieShootPreview", canvasObject->GetTransform());
-        canvas->movieShootPreview = engine::Ref<mirova::CameraMovieShootPreview>(
-            movie->AddComponent<mirova::CameraMovieShootPreview>());
-        moviePanel = movie->AddComponent<mirova::CameraMovieShootPreviewPanel>();
+        moviePanel = movie->AddComponent<mirova::CameraMovieShootPreview>();
+        canvas->movieShootPreview = engine::Ref<mirova::CameraMovieShootPreview>(moviePanel);
         moviePanel->previewImage = engine::Ref<engine::Image>(
             Panel("Picture", movie->GetTransform())->AddComponent<engine::Image>());
         movie->SetActive(false);
@@ -344,8 +340,8 @@ public:
     engine::Camera* characterCamera = nullptr;
     TestViewport* viewport = nullptr;
     TestCanvas* canvas = nullptr;
-    mirova::CameraShootPreviewPanel* photoPanel = nullptr;
-    mirova::CameraMovieShootPreviewPanel* moviePanel = nullptr;
+    mirova::CameraShootPreview* photoPanel = nullptr;
+    mirova::CameraMovieShootPreview* moviePanel = nullptr;
     mirova::CameraViewShootMenu* shootMenu = nullptr;
     std::shared_ptr<TestNavigator> navigator;
     std::shared_ptr<mirova::Character> character;

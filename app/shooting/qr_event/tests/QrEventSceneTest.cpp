@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/characters/CharacterObject.h"
 #include "app/characters/CharacterVrm.h"
 #include "app/characters/tests/CharacterFixture.h"
@@ -134,7 +136,8 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    void Start(const std::string& picture = "qr/event.png") {
+    // The simulated device camera showing `picture`, and the resident dialogue and upper canvases.
+    void PrepareDevice(const std::string& picture = "qr/event.png") {
         auto p = std::make_unique<engine::ar::SimulatedARProvider>(
             engine::ar::ARSceneDescription::Parse(Room(picture)));
         provider = p.get();
@@ -144,6 +147,10 @@ protected:
             ASSERT_NE(tmpl, nullptr) << path;
             engine::DontDestroyOnLoad(engine::Instantiate(*tmpl));
         }
+    }
+    void Start(const std::string& picture = "qr/event.png") {
+        PrepareDevice(picture);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("QrEvent"));
         app->StepFrames(1);
         controller = engine::GameObject::FindObjectOfType<QrEventController>();
@@ -321,6 +328,18 @@ TEST_F(QrEventSceneTest, AMissingOrDamagedEventListStopsWithTheErrorDialogue) {
             engine::DestroyImmediate(o->GetGameObject());
         engine::ar::ARSystem::Current().SetProvider(nullptr);
     }
+}
+
+// Another scene's graph leads here through the scene's load state; the scene runs without a graph.
+TEST_F(QrEventSceneTest, AnotherScenesGraphEntersTheSceneThroughItsLoadState) {
+    PrepareDevice();
+    auto* machine = engine::GameObject::Create("TitleFSM")->AddComponent<engine::StateMachine>();
+    machine->LoadGraph(nlohmann::json{{"states", {{{"id", 1}, {"class", "LoadQrEventScene"}}}}}, "TitleFSM");
+    ASSERT_TRUE(app->RunUntilRealtime([] { return engine::SceneManager::ActiveSceneName() == "QrEvent"; },
+                                      std::chrono::seconds(10)));
+    app->StepFrames(1);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<QrEventController>(), nullptr);
+    EXPECT_EQ(engine::StateMachine::FindByObjectName("TitleFSM"), nullptr);  // gone with its scene
 }
 
 TEST_F(QrEventSceneTest, TheActiveEventCheckSaysWhetherTheListCanBeFetched) {

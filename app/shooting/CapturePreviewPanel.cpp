@@ -1,4 +1,4 @@
-#include "app/shooting/capture/CapturePreviewPanel.h"
+#include "app/shooting/CapturePreviewPanel.h"
 
 #include "app/frame/CommonDataProvider.h"
 #include "engine/core/FieldVisitor.h"

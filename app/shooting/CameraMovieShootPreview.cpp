@@ -1,11 +1,11 @@
-#include "app/shooting/capture/CameraMovieShootPreviewPanel.h"
+#include "app/shooting/CameraMovieShootPreview.h"
 
 #include "app/frame/title/ButtonBinding.h"
 #include "engine/core/FieldVisitor.h"
 
 namespace mirova {
 
-void CameraMovieShootPreviewPanel::VisitFields(engine::FieldVisitor& v) {
+void CameraMovieShootPreview::VisitFields(engine::FieldVisitor& v) {
     CapturePreviewPanel::VisitFields(v);
     v.Field("saveButton", saveButton);
     v.Field("closeButton", closeButton);
@@ -13,8 +13,8 @@ void CameraMovieShootPreviewPanel::VisitFields(engine::FieldVisitor& v) {
     v.Field("playbackButton", playbackButton);
 }
 
-void CameraMovieShootPreviewPanel::Awake() {
-    engine::Ref<CameraMovieShootPreviewPanel> self(this);
+void CameraMovieShootPreview::Awake() {
+    engine::Ref<CameraMovieShootPreview> self(this);
     BindButton(saveButton, GetGameObject(), [self] {
         if (auto* s = self.Get()) s->PushSaveButton();
     });
@@ -29,7 +29,7 @@ void CameraMovieShootPreviewPanel::Awake() {
     });
 }
 
-void CameraMovieShootPreviewPanel::Start() {
+void CameraMovieShootPreview::Start() {
     pushSaveButtonSubject.Get();
     pushCloseButtonSubject.Get();
     pushShareButtonSubject.Get();

@@ -1,4 +1,4 @@
-#include "app/shooting/qr_event/FollowARCamera.h"
+#include "app/shooting/ar/FollowARCamera.h"
 
 #include "engine/core/FieldVisitor.h"
 

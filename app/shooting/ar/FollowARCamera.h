@@ -8,8 +8,8 @@ class ARCameraManager;
 
 namespace mirova {
 
-// Keeps the QR-event viewport's camera where the device camera is, so the character, the poster
-// and the aiming point are seen from the device's view.
+// Keeps an AR viewport's camera where the device camera is (the AR and QR-event scenes), so the
+// character, the poster and the aiming point are seen from the device's view.
 class FollowARCamera : public engine::Component {
 public:
     engine::Ref<engine::ar::ARCameraManager> arCameraManager;

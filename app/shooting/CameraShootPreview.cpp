@@ -1,18 +1,18 @@
-#include "app/shooting/capture/CameraShootPreviewPanel.h"
+#include "app/shooting/CameraShootPreview.h"
 
 #include "app/frame/title/ButtonBinding.h"
 #include "engine/core/FieldVisitor.h"
 
 namespace mirova {
 
-void CameraShootPreviewPanel::VisitFields(engine::FieldVisitor& v) {
+void CameraShootPreview::VisitFields(engine::FieldVisitor& v) {
     CapturePreviewPanel::VisitFields(v);
     v.Field("closeButton", closeButton);
     v.Field("shareButton", shareButton);
 }
 
-void CameraShootPreviewPanel::Awake() {
-    engine::Ref<CameraShootPreviewPanel> self(this);
+void CameraShootPreview::Awake() {
+    engine::Ref<CameraShootPreview> self(this);
     BindButton(closeButton, GetGameObject(), [self] {
         if (auto* s = self.Get()) s->PushCloseButton();
     });
@@ -21,7 +21,7 @@ void CameraShootPreviewPanel::Awake() {
     });
 }
 
-void CameraShootPreviewPanel::Start() {
+void CameraShootPreview::Start() {
     pushCloseButtonSubject.Get();
     pushShareButtonSubject.Get();
 }

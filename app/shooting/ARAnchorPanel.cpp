@@ -1,4 +1,4 @@
-#include "app/shooting/ar/ARAnchorPanel.h"
+#include "app/shooting/ARAnchorPanel.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/ui/Button.h"

@@ -30,14 +30,6 @@ public:
     void SetPreviewImage(engine::Sprite* sprite);
 
     void VisitFields(engine::FieldVisitor& v) override;
-
-    // The panel component on the object a canvas hands out for a preview.
-    template <class T>
-    static T* Of(engine::Component* placeholder) {
-        if (!placeholder) return nullptr;
-        if (auto* self = dynamic_cast<T*>(placeholder)) return self;
-        return placeholder->GetGameObject()->template GetComponent<T>();
-    }
 };
 
 }  // namespace mirova
