@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,21 +47,32 @@
 #include "app/home/shop/RegisterHomeShopComponents.h"
 #include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/home/states/ShowWebView.h"
+#include "app/home/views/HelpContent.h"
+#include "app/home/views/HelpSubContent.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeComponentHomeMenu.h"
 #include "app/home/views/HomeMenuButton.h"
 #include "app/home/views/HomeViewCharacters.h"
 #include "app/home/views/HomeViewFooter.h"
+#include "app/home/views/HomeViewHelp.h"
 #include "app/home/views/HomeViewMain.h"
+#include "app/home/views/HomeViewManagementAccount.h"
 #include "app/home/views/HomeViewMenu.h"
 #include "app/home/views/HomeViewNews.h"
 #include "app/home/views/HomeViewNewsDetail.h"
 #include "app/home/views/HomeViewSelectCharacters.h"
 #include "app/home/views/HomeViewSelectScene.h"
+#include "app/home/views/HomeViewVolume.h"
 #include "app/home/views/NewsButton.h"
 #include "app/home/views/OpenNewsButton.h"
 #include "app/home/views/RegisterHomeViewsComponents.h"
+#include "app/home/views/SoundSettingGroup.h"
+#include "app/home/views/VolumeSlider.h"
+#include "app/ui/CommonDialogueCanvasBehaviour.h"
+#include "app/ui/DialogButtonBase.h"
 #include "app/ui/GeneralDialogueButton.h"
+#include "app/ui/InformationScrollDialogue.h"
+#include "app/ui/PrimaryDialogueButton.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/help/RegisterHelpComponents.h"
 #include "app/ui/select/BackGroundContentList.h"
@@ -411,6 +423,18 @@ TEST_F(HomeSceneTest, AfterStartUpTheFooterMovesBetweenThePanelsAndTheCharacterF
     EXPECT_EQ(ErrorTriggers(), 0);
 }
 
+// A touch on the character area of the main panel plays the character's touch animation when the
+// character is idle.
+TEST_F(HomeSceneTest, TouchingTheIdleCharacterPlaysItsTouchAnimation) {
+    ArriveHome();
+    auto* vrm = display->GetCharacterVrm();
+    ASSERT_NE(vrm, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return vrm->IsIdle(); }));
+    Tap(canvas->GetHomeViewMain()->characterTouchButton.Get());
+    EXPECT_FALSE(vrm->IsIdle()) << "the touch animation is playing";
+    EXPECT_TRUE(At("HomeIdleEventListener"));
+}
+
 // News: the main panel's news button opens the list; a tapped row fills the detail with that news,
 // marks exactly it read (stored at once, the row's mark and the news button follow); closing the
 // detail returns to the list, closing the list to home.
@@ -576,6 +600,66 @@ TEST_F(HomeSceneTest, TheCharactersPanelKeepsAnOwnedBackgroundAndStoresAPickedOn
     for (const auto& [b, d] : backgrounds->GetList())
         EXPECT_EQ(b->selectedImage->ActiveSelf(), d->GetAsset()->GetAssetId() == picked)
             << d->GetAsset()->GetAssetId();
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// The menu's panels: settings (submit stores the panel's volume and stays), help (a row opens its
+// detail dialogue, whose button comes back), account management (waits for its close); each
+// close returns to the menu. The footer's shop button then reaches the shop's listener.
+TEST_F(HomeSceneTest, TheMenuPanelsOpenAndCloseAndTheShopIsReached) {
+    ArriveHome();
+    Tap(FooterButton("MenuButton"));
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    auto* menu = canvas->GetHomeViewMenu();
+
+    Tap(menu->settingButton.Get());
+    ASSERT_TRUE(WaitFor("SettingIdleListener")) << Where();
+    auto* volume = canvas->GetHomeViewVolume();
+    EXPECT_TRUE(Shown(volume));
+    EXPECT_FALSE(Shown(menu));
+    auto& sound = CommonDataProvider::Instance().PrefsDataProvider().SoundPreference().SoundAndVoiceVolume();
+    const float chosen = volume->GetSoundSettingGroup()->GetSoundAndVoiceVolume() > 0.5f ? 0.25f : 0.75f;
+    volume->GetSoundSettingGroup()->soundAndVoiceVolume->SetValue(chosen);
+    Tap(volume->SubmitButton.Get());
+    ASSERT_TRUE(RunUntil([&] {
+        return At("SettingIdleListener") && std::abs(sound.GetValue() - chosen) < 1e-4f;
+    })) << Where();
+    app->StepFrames(2);
+    EXPECT_NEAR(volume->GetSoundSettingGroup()->GetSoundAndVoiceVolume(), chosen, 1e-4f);
+    Tap(volume->closeButton.Get());
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    EXPECT_TRUE(Shown(menu));
+    EXPECT_FALSE(Shown(volume));
+
+    Tap(menu->helpButton.Get());
+    ASSERT_TRUE(WaitFor("HelpIdleListener")) << Where();
+    auto* help = canvas->GetHomeViewHelp();
+    ASSERT_FALSE(help->GetList().empty());
+    auto* section = help->GetList()[0].Get();
+    Tap(section->button.Get());
+    ASSERT_FALSE(section->GetList().empty());
+    Tap(section->GetList()[0]->button.Get());
+    ASSERT_TRUE(WaitFor("ShowHelpDetail")) << Where();
+    auto* info = CommonDialogueCanvasBehaviour::Instance(false)->GetInformationScrollDialogue();
+    EXPECT_TRUE(Shown(info));
+    Tap(info->GetDialogButton());
+    ASSERT_TRUE(WaitFor("HelpIdleListener")) << Where();
+    EXPECT_FALSE(Shown(info));
+    Tap(help->closeButton.Get());
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+
+    Tap(menu->managementAccountButton.Get());
+    ASSERT_TRUE(WaitFor("WaitForClose")) << Where();
+    auto* account = canvas->GetHomeViewManagementAccount();
+    EXPECT_TRUE(Shown(account));
+    Tap(account->closeButton.Get());
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    EXPECT_TRUE(Shown(menu));
+
+    Tap(FooterButton("ShopButton"));
+    ASSERT_TRUE(WaitFor("HomeShopEventListener")) << Where();
+    EXPECT_TRUE(HomeDataProvider::Instance().HomeMenuType().IsShop());
+    EXPECT_GE(Received("GET", "/api/storeItemList"), 1);
     EXPECT_EQ(ErrorTriggers(), 0);
 }
 
