@@ -29,6 +29,7 @@
 #include "app/shooting/ar/DeviceOrientation.h"
 #include "app/shooting/capture/MediaPath.h"
 #include "app/shooting/capture/MovieGenerator.h"
+#include "app/shooting/select/CharacterSelectMenuPanel.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/GeneralDialogue.h"
 #include "engine/ar/ARPlane.h"
@@ -241,6 +242,25 @@ TEST_F(ShootingFlowTest, TheDrawerButtonSlidesTheDrawerInAndOutAndItsItemsPlay) 
     app->StepFrames(40);
     EXPECT_FALSE(toggle->IsDrawerMenuOpen());
     EXPECT_NEAR(panel->AnchoredPosition().y, hidden, 0.5f);
+
+    // Put away by the main screen coming back (the select menu closed) rather than by the toggle:
+    // the toggle knows, and its next press opens the drawer again.
+    Tap(toggle->button.Get());
+    app->StepFrames(40);
+    ASSERT_TRUE(toggle->IsDrawerMenuOpen());
+    Tap(scene->GetCameraViewCommon()->selectCharacterButton.Get());
+    ASSERT_TRUE(AtState("SelectCharacterEventListener"));
+    auto* select = CharacterSelectMenuPanel::Of(scene);
+    ASSERT_NE(select, nullptr);
+    Tap(select->closeButton.Get());
+    ASSERT_TRUE(AtState("DefaultCameraIdleListener"));
+    app->StepFrames(40);
+    EXPECT_FALSE(toggle->IsDrawerMenuOpen());
+    EXPECT_NEAR(panel->AnchoredPosition().y, hidden, 0.5f);
+    Tap(toggle->button.Get());
+    app->StepFrames(40);
+    EXPECT_TRUE(toggle->IsDrawerMenuOpen());
+    EXPECT_NEAR(panel->AnchoredPosition().y, 0.0f, 0.5f);
     EXPECT_EQ(ErrorTriggers(), 0);
 }
 
