@@ -7,6 +7,7 @@
 #include "app/characters/ICharacterVrmDisplay.h"
 #include "app/frame/CommonDataProvider.h"
 #include "app/home/views/HomeCanvas.h"
+#include "app/ui/MainCamera.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,9 +25,15 @@ float OutQuad(float t) {
 }
 }  // namespace
 
+engine::Camera* HomeCharacterVrmCameraMover::GetMoverCamera() const {
+    if (auto* cam = camera.Get()) return cam;
+    auto* main = CommonDataProvider::Instance().MainCamera.Get();
+    return main ? main->GetCamera() : nullptr;
+}
+
 glm::vec3 HomeCharacterVrmCameraMover::GetWorldPositionFromRectPosition(const engine::RectTransform& rect,
                                                                         float depth) {
-    auto* cam = camera.Get();
+    auto* cam = GetMoverCamera();
     if (!cam) return glm::vec3(0);
     auto* camTransform = cam->GetTransform();
     const glm::vec3 remembered = camTransform->Position();

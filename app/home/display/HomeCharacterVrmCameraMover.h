@@ -22,6 +22,8 @@ public:
     static constexpr float CAMERA_VIEW_POSITION_Z = 5.0f;
     static constexpr float MOVE_DURATION = 1.0f;
 
+    // The home display camera; when the scene leaves it empty, the app's main camera (the one
+    // that draws the home scene) is used.
     engine::Ref<engine::Camera> camera;
 
     // The first call works out both places and goes to the default one at
@@ -45,6 +47,8 @@ public:
 
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
+
+    engine::Camera* GetMoverCamera() const;
 
 private:
     void MoveTo(const glm::vec3& target);

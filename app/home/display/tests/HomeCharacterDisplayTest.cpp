@@ -4,11 +4,13 @@
 
 #include "app/characters/CharacterVrm.h"
 #include "app/characters/IVrmMover.h"
+#include "app/frame/CommonDataProvider.h"
 #include "app/home/display/HomeCharacterVrmCameraMover.h"
 #include "app/home/display/HomeCharacterVrmDisplay.h"
 #include "app/home/display/RegisterHomeDisplayComponents.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/RegisterHomeViewsComponents.h"
+#include "app/ui/MainCamera.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/help/RegisterHelpComponents.h"
 #include "app/ui/select/RegisterSelectComponents.h"
@@ -111,6 +113,22 @@ TEST_F(HomeCharacterDisplayTest, AMarkerMapsToThePointTheMovedCameraSeesAtItsScr
     // A camera facing away from the canvas sees no point of it.
     camera->GetTransform()->SetRotation(glm::quat(1, 0, 0, 0));
     ExpectNear(mover->GetWorldPositionFromRectPosition(*marker, 2.5f), glm::vec3(0));
+}
+
+// A scene that leaves the mover's camera empty gets the app's main camera; with neither there is
+// no point to find.
+TEST_F(HomeCharacterDisplayTest, WithoutItsOwnCameraTheMoverUsesTheMainCamera) {
+    auto* marker = canvas->GetCharacterHeadPosition();
+    const glm::vec3 withOwn = mover->GetWorldPositionFromRectPosition(*marker, 2.5f);
+    ASSERT_NE(withOwn, glm::vec3(0));
+    mover->camera = engine::Ref<engine::Camera>();
+    ExpectNear(mover->GetWorldPositionFromRectPosition(*marker, 2.5f), glm::vec3(0));
+
+    auto* main = camera->GetGameObject()->AddComponent<mirova::MainCamera>();
+    main->camera = engine::Ref<engine::Camera>(camera);
+    mirova::CommonDataProvider::Instance().MainCamera = engine::Ref<mirova::MainCamera>(main);
+    EXPECT_EQ(mover->GetMoverCamera(), camera);
+    ExpectNear(mover->GetWorldPositionFromRectPosition(*marker, 2.5f), withOwn);
 }
 
 TEST_F(HomeCharacterDisplayTest, TheFirstCharacterGoesToTheDefaultPlaceAndLaterOnesToTheCharacterView) {

@@ -119,7 +119,7 @@ class Rest : public engine::State {};
 
 // The app as it arrives in "Home": content/ and the generated content, the sandbox on loopback
 // serving the API, the news of its data folder and the build's sample asset server, the resident
-// canvases (lower with the background display, upper, dialogues), the audio, prop and marker
+// main camera and canvases (lower with the background display, upper, dialogues), the audio, prop and marker
 // objects, and an error target that records each "error". Then the real Home scene is loaded and
 // its own graph runs; presses go through the UI's pointer routing.
 class HomeSceneTest : public ::testing::Test {
@@ -194,8 +194,8 @@ protected:
         hub.SetProvisioning(Provisioning(ProvisioningType::Develop, server->BaseUrl() + "/api",
                                          server->BaseUrl() + "/assets", server->BaseUrl() + "/form"));
 
-        for (const char* resident : {"Common/UI/CommonLowerLayerCanvas", "Common/UI/CommonUpperLayerCanvas",
-                                     "Common/UI/CommonDialogueCanvas"}) {
+        for (const char* resident : {"Common/MainCamera", "Common/UI/CommonLowerLayerCanvas",
+                                     "Common/UI/CommonUpperLayerCanvas", "Common/UI/CommonDialogueCanvas"}) {
             auto* tmpl = engine::Resources::Load<engine::Template>(resident);
             ASSERT_NE(tmpl, nullptr) << resident;
             engine::GameObject* made = engine::Instantiate(*tmpl);
@@ -388,6 +388,8 @@ TEST_F(HomeSceneTest, AfterStartUpTheFooterMovesBetweenThePanelsAndTheCharacterF
     ASSERT_NE(display->GetCharacterVrm(), nullptr);
     EXPECT_EQ(ShownCostume(), "vrm_0002_01");
     ExpectNear(SettledRoot(), mover->GetDefaultPosition());
+    // The places come from the canvas markers seen through the main camera.
+    EXPECT_NE(mover->GetMoverCamera(), nullptr);
     // The canvas was filled: the select button names the displayed character, the news rows exist.
     EXPECT_EQ(canvas->GetHomeViewCharacters()->showSelectCharacterButtonText->GetText(), "汐見コハル");
     EXPECT_EQ(canvas->GetHomeViewNews()->GetList().size(), 3u);
