@@ -448,6 +448,29 @@ TEST_F(ShootingFlowTest, AMovieTheGalleryRefusesStaysInItsPreviewToBeSavedAgain)
     EXPECT_FALSE(fs::exists(movie));
 }
 
+// A recording that cannot be written ends with the common error and the main screen, no movie kept.
+TEST_F(ShootingFlowTest, AMovieThatCannotBeWrittenEndsWithTheCommonErrorAndTheMainScreen) {
+    StartCamera();
+    std::ofstream(root / "not-a-folder") << "a file";
+    engine::DataFolders::SetPersistentDataPath(root / "not-a-folder" / "device");
+    CameraViewShootMenu* menu = scene->GetCameraViewShootMenu();
+    Tap(menu->switchShootTypeButton.Get());
+    CameraDataProvider::Instance().movieGenerator->SetClock(engine::media::CameraInput::FrameClock());
+    Tap(menu->movieShootButton.Get());
+    ASSERT_TRUE(AtState("MovieRecordingEventListener"));
+    app->StepFrames(10);
+    Tap(menu->movieRecordingButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return Followed("errorToState") == 1; })) << Fsm("CameraFSM")->Dump();
+    ASSERT_TRUE(AtState("DefaultCameraIdleListener"));
+    EXPECT_EQ(ErrorTriggers(), 1);
+    EXPECT_FALSE(CameraDataProvider::Instance().moviePath);
+    EXPECT_FALSE(Shown(scene->GetCameraMovieShootPreview()));
+    EXPECT_TRUE(Shown(scene->GetCameraViewCommon()));
+    EXPECT_FALSE(Shown(menu->movieRecordingButton));
+    EXPECT_TRUE(Shown(menu->movieShootButton));
+    EXPECT_TRUE(FilesIn(root / "Videos").empty());
+}
+
 TEST_F(ShootingFlowTest, TheARSceneStandsTheCharacterOnTheSimulatedFloorAndShootsThere) {
     StartAR();
     auto* ar = ARCanvas::Instance(false);
