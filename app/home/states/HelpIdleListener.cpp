@@ -1,22 +1,12 @@
 #include "app/home/states/HelpIdleListener.h"
 
+#include "app/home/states/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewHelp.h"
 #include "app/ui/ViewWithCloseButton.h"
 #include "engine/core/Log.h"
 
 namespace mirova {
-
-namespace {
-// Follows `link` of the listener while it is still there.
-template <class L>
-auto Follower(L* listener, engine::StateLink L::*link) {
-    engine::Ref<L> self(listener);
-    return [self, link](const auto&) {
-        if (auto* s = self.Get()) s->Transition(s->*link);
-    };
-}
-}  // namespace
 
 void HelpIdleListener::OnStateBegin() {
     HomeIdleListenerBase::OnStateBegin();
@@ -29,7 +19,7 @@ void HelpIdleListener::OnStateBegin() {
     // Without a registered panel there is no close subscription: the other links lead out.
     if (auto* panel = canvas->GetActiveCloseButton())
         subscriptions.Add(
-            panel->OnCloseButtonChanged().Subscribe(Follower(this, &HelpIdleListener::closeButtonChanged)));
+            panel->OnCloseButtonChanged().Subscribe(FollowLink(this, &HelpIdleListener::closeButtonChanged)));
     if (auto* help = canvas->GetHomeViewHelp()) {
         engine::Ref<HelpIdleListener> self(this);
         subscriptions.Add(help->OnSubContentButtonChanged().Subscribe(

@@ -1,21 +1,11 @@
 #include "app/home/states/NewsDetailIdleEventListener.h"
 
+#include "app/home/states/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewNewsDetail.h"
 #include "engine/core/Log.h"
 
 namespace mirova {
-
-namespace {
-// Follows `link` of the listener while it is still there.
-template <class L>
-auto Follower(L* listener, engine::StateLink L::*link) {
-    engine::Ref<L> self(listener);
-    return [self, link](const auto&) {
-        if (auto* s = self.Get()) s->Transition(s->*link);
-    };
-}
-}  // namespace
 
 void NewsDetailIdleEventListener::OnStateBegin() {
     HomeIdleListenerBase::OnStateBegin();
@@ -27,7 +17,7 @@ void NewsDetailIdleEventListener::OnStateBegin() {
     }
     if (auto* detail = canvas->GetHomeViewNewsDetail())
         subscriptions.Add(detail->OnCloseButtonChanged().Subscribe(
-            Follower(this, &NewsDetailIdleEventListener::closeSelected)));
+            FollowLink(this, &NewsDetailIdleEventListener::closeSelected)));
 }
 
 void NewsDetailIdleEventListener::OnStateEnd() {

@@ -1,21 +1,11 @@
 #include "app/home/states/SelectSceneEventListener.h"
 
+#include "app/home/states/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewSelectScene.h"
 #include "engine/core/Log.h"
 
 namespace mirova {
-
-namespace {
-// Follows `link` of the listener while it is still there.
-template <class L>
-auto Follower(L* listener, engine::StateLink L::*link) {
-    engine::Ref<L> self(listener);
-    return [self, link](const auto&) {
-        if (auto* s = self.Get()) s->Transition(s->*link);
-    };
-}
-}  // namespace
 
 void SelectSceneEventListener::OnStateBegin() {
     HomeIdleListenerBase::OnStateBegin();
@@ -27,11 +17,11 @@ void SelectSceneEventListener::OnStateBegin() {
     }
     if (auto* selector = canvas->GetHomeViewSelectScene()) {
         subscriptions.Add(selector->OnArButtonPushed().Subscribe(
-            Follower(this, &SelectSceneEventListener::arSceneChanged)));
+            FollowLink(this, &SelectSceneEventListener::arSceneChanged)));
         subscriptions.Add(selector->OnCameraButtonPushed().Subscribe(
-            Follower(this, &SelectSceneEventListener::cameraSceneChanged)));
+            FollowLink(this, &SelectSceneEventListener::cameraSceneChanged)));
         subscriptions.Add(selector->OnCloseButtonPushed().Subscribe(
-            Follower(this, &SelectSceneEventListener::closeChanged)));
+            FollowLink(this, &SelectSceneEventListener::closeChanged)));
     }
 }
 
