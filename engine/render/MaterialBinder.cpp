@@ -13,6 +13,9 @@ void MaterialBinder::Bind(GpuProgram& program, const Shader& shader, const Mater
         const Material::Value* v = material ? material->FindValue(u.propertyId) : nullptr;
         const ShaderProperty* decl = shader.FindProperty(u.propertyId);
         if (u.type == GL_SAMPLER_2D) {
+            // Uploading a texture binds it on the active unit: make that this
+            // sampler's unit, or an upload would replace the previous sampler's texture.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
             GLuint tex = v ? resources.GetTexture(v->texture.Get()) : 0;
             if (!tex) {
                 auto g = globals.find(u.propertyId);

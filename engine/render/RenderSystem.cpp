@@ -230,6 +230,13 @@ void RenderSystem::Blit(Object* source, RenderTexture* destination, Material* ma
     glUniformMatrix4fv(program->proj, 1, GL_FALSE, &identity[0][0]);
     glUniform3f(program->lightColor, 1, 1, 1);
     MaterialBinder::Bind(*program, shader, mat, *resources_, globalTextures_);
+    // Effects that compare with the camera's depth texture need its clip planes
+    // to turn depth values into distances; (0, 0, 0) outside a camera.
+    if (GLint clip = glGetUniformLocation(program->program.Get(), "u_CameraClip"); clip >= 0) {
+        const Camera* camera = cameraOutput_ ? Camera::Current() : nullptr;
+        glUniform3f(clip, camera ? camera->NearClipPlane() : 0.0f, camera ? camera->FarClipPlane() : 0.0f,
+                    camera && camera->Orthographic() ? 1.0f : 0.0f);
+    }
     MaterialBinder::ApplyState(*mat, false);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

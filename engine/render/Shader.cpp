@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/render/OcclusionShaderSources.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
@@ -49,6 +50,31 @@ struct Library {
         Add(std::make_unique<Shader>("UI/Default",
                                      std::vector<P>{Tex("_MainTex"), Col("_Color", glm::vec4(1))},
                                      std::vector<std::string>{}, src::kUiVertex, src::kUiFragment, "", true));
+        AddOcclusionShaders();
+    }
+    // The AR scene's: composites of the camera feed and planes that only hide.
+    void AddOcclusionShaders() {
+        namespace src = render::shader_sources;
+        Add(std::make_unique<Shader>(
+            "AR/PeopleOcclusion",
+            std::vector<P>{Tex("_MainTex"), Tex("_CameraFeed", "black"), Tex("_OcclusionStencil", "black"),
+                           Tex("_OcclusionDepth", "black"), Tex("_CameraDepthTexture"),
+                           Int("_FlagFlipVert", 0), Int("_FlagFlipHor", 0), Int("_FlagRotate90", 0),
+                           Col("_MultiplyColor", glm::vec4(1))},
+            std::vector<std::string>{}, src::kMeshVertex, src::kPeopleOcclusionFragment, "", false));
+        Add(std::make_unique<Shader>(
+            "AR/PeopleOcclusionNormal", std::vector<P>{Tex("_MainTex"), Col("_MultiplyColor", glm::vec4(1))},
+            std::vector<std::string>{}, src::kMeshVertex, src::kPeopleOcclusionNormalFragment, "", false));
+        // Mode 3 blends a transparent colour with depth writes; the queue puts it
+        // before the solid geometry, so whatever lies behind fails the depth test.
+        Add(std::make_unique<Shader>("AR/PlaneOcclusion",
+                                     std::vector<P>{Int("_Mode", 3), Int("_CullMode", 0)},
+                                     std::vector<std::string>{"Disable_Plane"}, src::kMeshVertex,
+                                     src::kPlaneOcclusionFragment, "", false))
+            ->SetRenderQueue(1990);
+        Add(std::make_unique<Shader>("AR/PlaneNothing", std::vector<P>{Int("_Mode", 2), Int("_CullMode", 0)},
+                                     std::vector<std::string>{}, src::kMeshVertex, src::kPlaneNothingFragment,
+                                     "", false));
     }
     Shader* Add(std::unique_ptr<Shader> s) {
         std::string name = s->Name();
@@ -170,6 +196,7 @@ const ShaderProperty* Shader::FindProperty(int id) const {
 }
 
 int Shader::QueueForMode(int mode) const {
+    if (queue_ >= 0) return queue_;
     if (ui_) return 3000;
     switch (mode) {
         case 1:

@@ -28,6 +28,10 @@ struct ShaderProperty {
 //                colours, shading shift and toony, rim light, an inverted-hull
 //                outline with a width, and the opaque/cutout/transparent modes.
 //   "UI/Default" what canvases draw with (texture times vertex colour, blended).
+//   "AR/PeopleOcclusion", "AR/PeopleOcclusionNormal"  the AR camera's
+//                composites (see docs/render.md); "AR/PlaneOcclusion" (depth
+//                only, before the solid geometry) and "AR/PlaneNothing" for
+//                the detected planes.
 //
 // Unlit and Toon share "_Mode": 0 opaque, 1 cutout (discards alpha below
 // "_Cutoff"), 2 transparent (blended, no depth write), 3 transparent with
@@ -58,6 +62,9 @@ public:
     const std::vector<std::string>& Keywords() const { return keywords_; }
     // Render queue for a material in `mode` ("_Mode").
     int QueueForMode(int mode) const;
+    // Puts every material of this shader in one queue whatever its mode
+    // (-1, the default: by mode).
+    void SetRenderQueue(int queue) { queue_ = queue; }
 
     const std::string& VertexSource() const { return vertex_; }
     const std::string& FragmentSource() const { return fragment_; }
@@ -90,6 +97,7 @@ private:
     std::string fragment_;
     std::string outlineFragment_;
     bool ui_ = false;
+    int queue_ = -1;
 };
 
 }  // namespace engine
