@@ -167,7 +167,7 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
     const auto shot = dir / "home.png";
     const AppRun first =
         App({"waitScene=Title", "press=AgreeButton", "waitState=TitleFSM/TitleIdleEventListener",
-             "press=StartButton", "waitScene=Home", "frames=400", "waitState=HomeFSM/CheckMaintenance",
+             "press=StartButton", "waitScene=Home", "frames=400", "waitState=HomeFSM/HomeIdleEventListener",
              "frames=1200", "screenshot=" + shot.string()});
     EXPECT_RAN(first, 0);
     EXPECT_NE(first.out.find("step 2 (press \"AgreeButton\") done"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
     // With the agreed version stored the title waits at once; a terms page would hold it there.
     server->ClearRequests();
     const AppRun second = App({"waitState=TitleFSM/TitleIdleEventListener", "frames=300", "press=StartButton",
-                               "waitState=HomeFSM/CheckMaintenance", "frames=1200"});
+                               "waitState=HomeFSM/HomeIdleEventListener", "frames=1200"});
     EXPECT_RAN(second, 0);
     EXPECT_EQ(Received("GET", "/api/user"), 0) << "the stored identity is used";
     ASSERT_EQ(Received("GET", "/api/login"), 1);
@@ -201,6 +201,21 @@ TEST_F(EndToEndTest, FirstStartAgreesToTheTermsAndReachesHomeASecondStartSkipsTh
             EXPECT_EQ(r.headers.at("x-mirova-login-id"), anonymousId);
         }
     }
+}
+
+// While the asset server lists an on-site event, the title offers it; the event scene's way back is
+// the title.
+TEST_F(EndToEndTest, TheTitlesEventEntryOpensTheEventSceneAndItsBackButtonReturns) {
+    fs::create_directories(dir / "sandbox" / "SpotEvent");
+    std::ofstream(dir / "sandbox" / "SpotEvent" / "Tq9LpZ2vXc6NhR1fJs0K.json") << "[]";
+    StartSandbox();
+    const AppRun run = App({"press=AgreeButton", "waitState=TitleFSM/TitleIdleEventListener",
+                            "waitActive=TitleCanvas/MainView/EventEntry/EventButton", "press=EventButton",
+                            "waitScene=QrEvent", "waitText=イベント会場のQRコードを読み取ってください",
+                            "press=BackButton", "waitScene=Title",
+                            "waitState=TitleFSM/TitleIdleEventListener"});
+    EXPECT_RAN(run, 0);
+    EXPECT_NE(run.out.find("(waitScene \"QrEvent\") done"), std::string::npos) << run.out;
 }
 
 TEST_F(EndToEndTest, AServerInMaintenanceShowsTheMaintenanceMessage) {

@@ -4,9 +4,11 @@
 
 #include <exception>
 
+#include "app/frame/CommonDataProvider.h"
 #include "app/shooting/qr_event/QrEventController.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/tasks/CancellationToken.h"
 
 namespace mirova {
@@ -29,7 +31,12 @@ void ActiveEventChecker::Raise(bool active) {
 engine::Task<> ActiveEventChecker::CheckEventSettingForS3() {
     auto token = engine::GetCancellationTokenOnDestroy(this);
     bool active = false;
+    // The event list lives beside the asset packages, whose address the provisioning file gives; the
+    // title screen shows its entry before that file has been read.
+    auto provisioned = [] { return CommonDataProvider::Instance().Provisioning().has_value(); };
     try {
+        if (!provisioned()) co_await engine::WaitUntil(provisioned, token);
+        if (token.IsCancellationRequested()) co_return;
         auto request = engine::net::HttpRequest::Get(
             QrEventController::EventUrl(QrEventController::GetSettingFilePath()));
         auto& http =

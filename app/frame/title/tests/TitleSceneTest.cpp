@@ -9,6 +9,7 @@
 #include "app/frame/SingleStateBehaviour.h"
 #include "app/frame/title/TitleCanvasBehaviour.h"
 #include "app/frame/title/tests/TitleTestFixture.h"
+#include "app/shooting/qr_event/QrEventController.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/GeneralDialogue.h"
 #include "app/ui/InformationScrollDialogue.h"
@@ -177,6 +178,37 @@ TEST_F(TitleSceneTest, AgreedTermsAreSkippedUntilTheConfiguredVersionChanges) {
     // An anonymous identity is an account: straight on to Home, no explanation.
     ASSERT_TRUE(app.RunUntil([] { return engine::SceneManager::ActiveSceneName() == "Home"; }, 30));
 }
+
+// The on-site event entry: shown only once the provisioned asset server answers for the event list.
+class TitleEventEntryTest : public TitleSceneTest {
+protected:
+    // Opens the title with or without an event list on the sandbox (which answers 404 for a missing
+    // one); whether the entry ends up shown.
+    bool EntryShown(bool listed) {
+        const std::string listPath = "SpotEvent/" + QrEventController::qrData;
+        std::filesystem::create_directories(temp.path / "sandbox" / "SpotEvent");
+        if (listed) std::ofstream(temp.path / "sandbox" / listPath) << "[]";
+        engine::Preferences::SetInt("termsOfUseVersion", 1);
+        StartSandbox();
+        OpenTitle();
+        EXPECT_FALSE(Active(kButton)) << "hidden until the answer";
+        EXPECT_TRUE(WaitFor("TitleIdleEventListener"));
+        auto listRequested = [&] {
+            for (const auto& r : server->Requests())
+                if (r.path.ends_with(listPath)) return true;
+            return false;
+        };
+        EXPECT_TRUE(app.RunUntilRealtime(listRequested, std::chrono::seconds(5)))
+            << "the list is asked for once the provisioning names the asset server";
+        app.RunUntilRealtime([&] { return Active(kButton); }, std::chrono::seconds(listed ? 5 : 1));
+        return Active(kButton);
+    }
+    static constexpr const char* kButton = "MainView/EventEntry/EventButton";
+};
+
+TEST_F(TitleEventEntryTest, AListedEventShowsTheEntry) { EXPECT_TRUE(EntryShown(true)); }
+
+TEST_F(TitleEventEntryTest, NoEventListKeepsTheEntryHidden) { EXPECT_FALSE(EntryShown(false)); }
 
 TEST_F(TitleSceneTest, AnEndedServiceShowsTheExitPageWhoseButtonQuits) {
     StartSandbox(R"({"provisioningType": 0, "api": "out", "assetBundle": "", "formUrl": ""})");

@@ -11,6 +11,7 @@
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/api/MirovaWebApi.h"
 #include "app/frame/title/RegisterTitleComponents.h"
+#include "app/shooting/qr_event/RegisterShootingQrEventComponents.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/fsm/StateMachine.h"
@@ -49,6 +50,7 @@ protected:
         mirova::RegisterFrameComponents();
         mirova::RegisterAppUiComponents();
         mirova::RegisterTitleComponents();
+        mirova::RegisterShootingQrEventComponents();
         engine::DataFolders::SetPersistentDataPath(temp.path / "data");
         engine::DataFolders::SetCachePath(temp.path / "cache");
         engine::Preferences::Open(temp.path / "preferences.sqlite");
