@@ -38,28 +38,10 @@
 #include "app/shooting/ar/ToggleManagers.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fsm/StateRegistry.h"
-#include "engine/render/Shader.h"
 
 namespace mirova {
 
-namespace {
-// The detected planes' two looks: drawn into depth only, so the character
-// hides behind them without the plane showing, or not drawn at all.
-void RegisterPlaneShaders() {
-    using engine::Shader;
-    using engine::ShaderProperty;
-    using engine::ShaderPropertyType;
-    const ShaderProperty transparentWithDepth{"_Mode", ShaderPropertyType::Int, glm::vec4(3, 0, 0, 0),
-                                              "white"};
-    Shader::Create("AR/PlaneOcclusion", {transparentWithDepth}, {}, Shader::StandardVertexSource(),
-                   "out vec4 o_Color;\nvoid main() { o_Color = vec4(0.0); }\n");
-    Shader::Create("AR/PlaneNothing", {}, {}, Shader::StandardVertexSource(),
-                   "out vec4 o_Color;\nvoid main() { discard; }\n");
-}
-}  // namespace
-
 void RegisterShootingArComponents() {
-    RegisterPlaneShaders();
     using engine::ComponentRegistry;
     ComponentRegistry::Register<ARComponents>("ARComponents");
     ComponentRegistry::Register<ARController>("ARController");
