@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/assets/RegisterAssetsComponents.h"
+#include "app/characters/RegisterCharactersComponents.h"
 #include "app/frame/CommonDataProvider.h"
 #include "app/frame/NewsPreference.h"
 #include "app/frame/RegisterFrameComponents.h"
@@ -59,6 +61,8 @@ protected:
         engine::RegisterUiNavComponents();
         engine::RegisterFsmComponents();
         RegisterFrameComponents();
+        RegisterAssetsComponents();
+        RegisterCharactersComponents();
         RegisterAppUiComponents();
         RegisterThumbnailComponents();
         RegisterSelectComponents();
