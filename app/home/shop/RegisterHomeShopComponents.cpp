@@ -4,6 +4,7 @@
 #include "app/home/shop/CostumeDialogContent.h"
 #include "app/home/shop/CostumeItemUI.h"
 #include "app/home/shop/HomeViewShop.h"
+#include "app/home/shop/HomeViewShopPlacement.h"
 #include "app/home/shop/MaterialItemUI.h"
 #include "app/home/shop/MaterialWalletUI.h"
 #include "app/home/shop/ShopItemUI.h"
@@ -17,6 +18,7 @@ namespace mirova {
 void RegisterHomeShopComponents() {
     RegisterHomeBannerComponents();
     engine::ComponentRegistry::Register<HomeViewShop>("HomeViewShop");
+    engine::ComponentRegistry::Register<HomeViewShopPlacement>("HomeViewShopPlacement");
     engine::ComponentRegistry::Register<CostumeItemUI>("CostumeItemUI");
     engine::ComponentRegistry::Register<MaterialItemUI>("MaterialItemUI");
     engine::ComponentRegistry::Register<CostumeDialogContent>("CostumeDialogContent");

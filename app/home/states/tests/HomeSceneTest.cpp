@@ -13,6 +13,14 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/account/CredentialManager.h"
+#include "app/account/PlatformCredentialManager.h"
+#include "app/account/WebBrowser.h"
+#include "app/account/signin/FlowVellAccountLogin.h"
+#include "app/account/signin/tests/SignInFixture.h"
+#include "app/account/states/AccountIdDialogContent.h"
+#include "app/account/states/RegisterAccountComponents.h"
+#include "app/account/states/VellAccountConnectDialogContent.h"
 #include "app/assets/AssetLoader.h"
 #include "app/assets/BackGroundDisplay.h"
 #include "app/assets/BackGroundPushThumbnailButtonData.h"
@@ -38,13 +46,21 @@
 #include "app/frame/RegisterFrameComponents.h"
 #include "app/frame/api/MirovaWebApi.h"
 #include "app/frame/api/NewsForListViewList.h"
+#include "app/frame/title/DeeplinkManager.h"
 #include "app/frame/title/RegisterTitleComponents.h"
 #include "app/home/HomeDataProvider.h"
 #include "app/home/RegisterHomeComponents.h"
 #include "app/home/display/HomeCharacterVrmCameraMover.h"
 #include "app/home/display/HomeCharacterVrmDisplay.h"
 #include "app/home/display/RegisterHomeDisplayComponents.h"
+#include "app/home/shop/CostumeItemUI.h"
+#include "app/home/shop/HomeViewShop.h"
+#include "app/home/shop/HomeViewShopPlacement.h"
+#include "app/home/shop/MaterialItemUI.h"
+#include "app/home/shop/MaterialWalletUI.h"
 #include "app/home/shop/RegisterHomeShopComponents.h"
+#include "app/home/shop/ShopStates.h"
+#include "app/home/states/HomeMenuIdleEventListener.h"
 #include "app/home/states/RegisterHomeStatesComponents.h"
 #include "app/home/states/ShowWebView.h"
 #include "app/home/views/HelpContent.h"
@@ -70,8 +86,10 @@
 #include "app/home/views/VolumeSlider.h"
 #include "app/ui/CommonDialogueCanvasBehaviour.h"
 #include "app/ui/DialogButtonBase.h"
+#include "app/ui/GeneralDialogue.h"
 #include "app/ui/GeneralDialogueButton.h"
 #include "app/ui/InformationScrollDialogue.h"
+#include "app/ui/ModalScreenDialogue.h"
 #include "app/ui/PrimaryDialogueButton.h"
 #include "app/ui/RegisterAppUiComponents.h"
 #include "app/ui/help/RegisterHelpComponents.h"
@@ -94,8 +112,10 @@
 #include "engine/fsm/StateMachine.h"
 #include "engine/fsm/StateRegistry.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/DeepLinks.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/FileCredentialStore.h"
 #include "engine/storage/Preferences.h"
 #include "engine/testing/HeadlessApp.h"
 #include "engine/ui/Button.h"
@@ -120,7 +140,9 @@ class Rest : public engine::State {};
 // The app as it arrives in "Home": content/ and the generated content, the sandbox on loopback
 // serving the API, the news of its data folder and the build's sample asset server, the resident
 // main camera and canvases (lower with the background display, upper, dialogues), the audio, prop and marker
-// objects, and an error target that records each "error". Then the real Home scene is loaded and
+// objects, the resident external-account sign-in (set to the sandbox's ID service, with a browser played
+// over loopback and the credential store in the test's folder), and an error target that records
+// each "error". Then the real Home scene is loaded and
 // its own graph runs; presses go through the UI's pointer routing.
 class HomeSceneTest : public ::testing::Test {
 protected:
@@ -158,6 +180,7 @@ protected:
         RegisterHomeDisplayComponents();
         RegisterHomeShopComponents();
         RegisterHomeStatesComponents();
+        RegisterAccountComponents();
         engine::StateRegistry::Register<Rest>("HomeSceneTestRest");
         engine::Preferences::Open(root / "prefs.sqlite");
         engine::DataFolders::SetPersistentDataPath(root / "device");
@@ -178,6 +201,7 @@ protected:
         options.assetsDir = MIROVA_ASSET_SERVER_DIR;
         options.dataDir = MIROVA_SANDBOX_DATA_DIR;
         options.logRequests = false;
+        options.checkLinkedIdTokens = true;  // a link must carry a token the ID service signed
         server = std::make_unique<sandbox::SandboxServer>(options);
         server->Start();
         http = std::make_unique<engine::net::HttpClient>();
@@ -213,6 +237,22 @@ protected:
         engine::DontDestroyOnLoad(props);
         props->AddComponent<PropManager>();
 
+        CredentialManager::SetInstance(std::make_unique<PlatformCredentialManager>(
+            std::make_unique<engine::FileCredentialStore>(root / "credentials")));
+        engine::DeepLinks::Reset();
+        engine::DeepLinks::Configure("mirova");
+        auto ownedBrowser = std::make_unique<signintest::LoopbackBrowser>(server->Port());
+        browser = ownedBrowser.get();
+        VellAccount::WebBrowser::SetInstance(std::move(ownedBrowser));
+        auto* signIn = engine::GameObject::Create("FlowVellAccountLogin");
+        engine::DontDestroyOnLoad(signIn);
+        VellAccount::AuthInfo auth;
+        auth.providerUrl = server->ProviderUrl();
+        auth.redirectUri = server->Idp().Client().redirectUri;
+        auth.clientId = server->Idp().Client().clientId;
+        auth.signoutRedirectUri = server->Idp().Client().signoutRedirectUri;
+        signIn->AddComponent<FlowVellAccountLogin>()->SetAuthInfo(ProvisioningType::Develop, auth);
+
         auto* errors = engine::GameObject::Create("ErrorFSM");
         engine::DontDestroyOnLoad(errors);
         errorMachine = errors->AddComponent<engine::StateMachine>();
@@ -232,6 +272,11 @@ protected:
         FileDownloadCoordinator::client = nullptr;
         TextureLoader::client = nullptr;
         ThumbnailContainer::client = nullptr;
+        VellAccount::WebBrowser::SetInstance(nullptr);
+        browser = nullptr;
+        CredentialManager::SetInstance(nullptr);
+        DeeplinkManager::Clear();
+        engine::DeepLinks::Reset();
         http.reset();
         server.reset();
         Tumbra::Encrypter::EncrypterCore::StaticReset();
@@ -367,6 +412,7 @@ protected:
     }
 
     fs::path root;
+    signintest::LoopbackBrowser* browser = nullptr;
     std::unique_ptr<engine::testing::HeadlessApp> app;
     std::unique_ptr<sandbox::SandboxServer> server;
     std::unique_ptr<engine::net::HttpClient> http;
@@ -686,6 +732,224 @@ TEST_F(HomeSceneTest, TheSceneSelectorLeavesForTheCameraAndARScenes) {
         ASSERT_TRUE(RunUntil([&] { return At(c.loadState) || app->Logs().Contains(asked); })) << Where();
         EXPECT_EQ(display->GetCharacterVrm(), nullptr) << "the home character was destroyed";
         EXPECT_TRUE(HomeDataProvider::Instance().HomeMenuType().IsHome()) << "the home data starts afresh";
+    }
+}
+
+// The footer's shop button shows the shop panel that the scene placed in the canvas's Shop slot,
+// filled from the sandbox's catalogue: the costumes newest first, the packs by priority, the
+// wallet. An exchange the wallet cannot pay is refused and changes nothing; one it can pay is
+// confirmed, the wallet follows and the costume moves to the end, owned. Home hides the shop again.
+TEST_F(HomeSceneTest, TheShopButtonShowsTheShopPanelWithTheSandboxCatalogueAndExchanges) {
+    ArriveHome();
+    auto* slot = canvas->GetHomeViewShop();
+    ASSERT_NE(slot, nullptr);
+    auto* placement = engine::GameObject::FindObjectOfType<HomeViewShopPlacement>(true);
+    ASSERT_NE(placement, nullptr);
+    ASSERT_NE(placement->GetPanel(), nullptr);
+    EXPECT_EQ(placement->GetPanel()->GetTransform()->Parent(), slot->GetTransform()) << "inside the slot";
+    auto* shop = placement->GetPanel()->GetComponent<HomeViewShop>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(FindHomeViewShop(), shop) << "the shop states find the placed panel";
+    EXPECT_FALSE(Shown(slot));
+
+    Tap(FooterButton("ShopButton"));
+    ASSERT_TRUE(WaitFor("HomeShopEventListener")) << Where();
+    EXPECT_TRUE(Shown(shop));
+    ExpectOnly(nullptr);
+    EXPECT_FALSE(display->GetCharacterVrm()->GetGameObject()->ActiveInHierarchy()) << "hidden for the shop";
+
+    const auto costumes = [&] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (auto& child : shop->shopScrollContent()->GetGameObject()->Children())
+            if (auto* cell = child->GetComponent<CostumeItemUI>())
+                out.emplace_back(cell->shopItemName->GetText(), cell->IsBought);
+        return out;
+    };
+    const auto cell = [&](const std::string& name) -> CostumeItemUI* {
+        for (auto& child : shop->shopScrollContent()->GetGameObject()->Children())
+            if (auto* c = child->GetComponent<CostumeItemUI>(); c && c->shopItemName->GetText() == name)
+                return c;
+        return nullptr;
+    };
+    const auto wallet = [&] { return shop->materialWalletUI->walletText->GetText(); };
+    using Row = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(costumes(), (Row{{"サマードレス", false}, {"ステージ衣装", false}}));
+    std::vector<std::string> packs;
+    for (auto& child : shop->materialScrollContent()->GetGameObject()->Children())
+        if (auto* pack = child->GetComponent<MaterialItemUI>()) packs.push_back(pack->Name->GetText());
+    EXPECT_EQ(packs, (std::vector<std::string>{"ヴェルマテリアル 500個", "ヴェルマテリアル 100個"}));
+    EXPECT_EQ(wallet(), "500");
+
+    auto& dialogues = *CommonDialogueCanvasBehaviour::Instance(false);
+    struct Case {
+        const char* costume;
+        const char* title;
+        const char* message;
+        const char* walletAfter;
+        Row listAfter;
+    };
+    const Case cases[] = {
+        {"ステージ衣装",
+         "購入失敗",
+         "ヴェルマテリアルが不足しています",
+         "500",
+         {{"サマードレス", false}, {"ステージ衣装", false}}},
+        {"サマードレス",
+         "購入完了",
+         "サマードレス\nを引き換えました",
+         "200",
+         {{"ステージ衣装", false}, {"サマードレス", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.costume);
+        ASSERT_NE(cell(c.costume), nullptr);
+        Tap(cell(c.costume)->purchaseButton.Get());
+        auto* confirm = dialogues.GetModalScreenDialogue();
+        ASSERT_TRUE(Shown(confirm));
+        EXPECT_EQ(confirm->dialogueTitleText->GetText(), "購入確認");
+        Tap(confirm->GetDialogButton2());
+        auto* result = dialogues.GetGeneralDialogue();
+        ASSERT_TRUE(RunUntil([&] {
+            return Shown(result) && result->dialogueTitleText->GetText() == c.title;
+        })) << Where();
+        EXPECT_EQ(result->dialogueMainText->GetText(), c.message);
+        Tap(result->GetDialogButton1());
+        ASSERT_TRUE(RunUntil([&] {
+            return At("HomeShopEventListener") && wallet() == c.walletAfter && costumes() == c.listAfter;
+        })) << wallet()
+            << " " << Where();
+    }
+    EXPECT_EQ(Received("POST", "/api/material/exchange"), 2);
+
+    Tap(FooterButton("HomeButton"));
+    ASSERT_TRUE(WaitFor("HomeIdleEventListener")) << Where();
+    EXPECT_FALSE(Shown(shop));
+    ExpectOnly(canvas->GetHomeViewMain());
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// The menu's connect link runs the linking road: the question dialogue, the sign-in at the sandbox's
+// ID service in the browser, the server's view of the user and the link. Back on the menu the
+// account type is the linked one and the menu shows the disconnect, account-id and delete buttons.
+// After an unlink the same link signs the registered user in again and links once more.
+TEST_F(HomeSceneTest, TheMenusConnectLinkSignsInLinksTheAccountAndTheMenuShowsTheLink) {
+    ArriveHome();
+    Tap(FooterButton("MenuButton"));
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    auto* menu = canvas->GetHomeViewMenu();
+    const auto expectMenu = [&](bool linked, bool registered) {
+        EXPECT_EQ(menu->accountConnectButton->GetGameObject()->ActiveSelf(), !linked);
+        EXPECT_EQ(menu->accountDisconnectButton->GetGameObject()->ActiveSelf(), linked);
+        EXPECT_EQ(menu->accountInfoButton->GetGameObject()->ActiveSelf(), registered);
+        EXPECT_EQ(menu->deleteAccountButton->GetGameObject()->ActiveSelf(), registered);
+    };
+    expectMenu(false, false);
+    auto& dialogues = *CommonDialogueCanvasBehaviour::Instance(false);
+
+    // Links once through the connect button, from the question to the menu.
+    const auto link = [&] {
+        const std::size_t pagesBefore = browser->opened.size();
+        const int linksBefore = Received("POST", "/api/user");
+        Tap(menu->accountConnectButton.Get());
+        ASSERT_TRUE(WaitFor("SNSConnectivityDialog")) << Where();
+        auto* ask = dialogues.GetModalScreenDialogue();
+        ASSERT_TRUE(Shown(ask));
+        EXPECT_EQ(ask->dialogueTitleText->GetText(), "ヴェルキャストアカウント連携");
+        ASSERT_NE(ask->ContentBody(), nullptr);
+        EXPECT_NE(ask->ContentBody()->GetComponentInChildren<VellAccountConnectDialogContent>(), nullptr)
+            << "the body template of the graph";
+        Tap(ask->GetDialogButton2());
+        ASSERT_TRUE(WaitFor("LogInVellAccount")) << Where();
+        ASSERT_EQ(browser->opened.size(), pagesBefore + 1) << "the sign-in page opened";
+        ASSERT_FALSE(browser->lastReturn.empty());
+        DeeplinkManager::DeeplinkEmulated(browser->lastReturn);
+        ASSERT_TRUE(RunUntil([&] { return Received("POST", "/api/user") == linksBefore + 1; })) << Where();
+        ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    };
+
+    link();
+    EXPECT_TRUE(MirovaWebApi::IsLogin());
+    EXPECT_EQ(Home()->Graph()->GetVariable<int>("accountType"), 2);
+    expectMenu(true, true);
+    EXPECT_TRUE(CredentialManager::Get().has_value()) << "the sign-in's tokens are kept";
+
+    // The account-id dialogue shows the registered id in the graph's body template.
+    Tap(menu->accountInfoButton.Get());
+    auto* idDialogue = dialogues.GetModalScreenDialogue();
+    ASSERT_TRUE(Shown(idDialogue));
+    EXPECT_EQ(idDialogue->dialogueTitleText->GetText(), "ミロヴァID情報");
+    ASSERT_NE(idDialogue->ContentBody(), nullptr);
+    auto* idBody = idDialogue->ContentBody()->GetComponentInChildren<AccountIdDialogContent>();
+    ASSERT_NE(idBody, nullptr);
+    EXPECT_EQ(idBody->accountIdText->GetText(), MirovaWebApi::LoginId());
+    EXPECT_TRUE(idBody->copyButton->GetGameObject()->ActiveSelf());
+    Tap(idDialogue->GetDialogButton1());
+    EXPECT_FALSE(Shown(idDialogue));
+
+    // Unlinking through the menu leaves a registered user of type 1 with the connect button.
+    Tap(menu->accountDisconnectButton.Get());
+    auto* general = dialogues.GetGeneralDialogue();
+    ASSERT_TRUE(Shown(general));
+    Tap(general->GetDialogButton2());
+    ASSERT_TRUE(RunUntil([&] {
+        return Shown(general) && general->dialogueMainText->GetText() ==
+                                     HomeMenuIdleEventListener::vellAccountDisconnectMessage_Done;
+    })) << Where();
+    EXPECT_EQ(Received("DELETE", "/api/vellaccount"), 1);
+    Tap(general->GetDialogButton1());
+    EXPECT_EQ(Home()->Graph()->GetVariable<int>("accountType"), 1);
+    expectMenu(false, true);
+
+    // The registered user takes the logged-in branch: the server is asked first, then the same road.
+    const int infoBefore = Received("GET", "/api/user/info");
+    link();
+    EXPECT_EQ(Received("GET", "/api/user/info"), infoBefore + 3)
+        << "before the question, before and after the link";
+    EXPECT_EQ(Home()->Graph()->GetVariable<int>("accountType"), 2);
+    expectMenu(true, true);
+    EXPECT_EQ(ErrorTriggers(), 0);
+}
+
+// Declining the question, and coming back from the browser without signing in, each lead back to
+// the menu once, with nothing linked and the connect button still shown.
+TEST_F(HomeSceneTest, DecliningOrNotSigningInReturnsToTheMenuWithNothingLinked) {
+    struct Case {
+        const char* name;
+        bool signInPage;  // the question was answered yes, the page opened and the user came back
+    };
+    const Case cases[] = {{"no thanks", false}, {"back without signing in", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeDataProvider::Destroy();  // each visit starts on the home menu, as after a scene change
+        ArriveHome();
+        Tap(FooterButton("MenuButton"));
+        ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+        auto* menu = canvas->GetHomeViewMenu();
+        const std::size_t pagesBefore = browser->opened.size();
+        Tap(menu->accountConnectButton.Get());
+        ASSERT_TRUE(WaitFor("SNSConnectivityDialog")) << Where();
+        auto* ask = CommonDialogueCanvasBehaviour::Instance(false)->GetModalScreenDialogue();
+        if (c.signInPage) {
+            browser->visitOnOpen = false;
+            Tap(ask->GetDialogButton2());
+            ASSERT_TRUE(WaitFor("LogInVellAccount")) << Where();
+            ASSERT_EQ(browser->opened.size(), pagesBefore + 1);
+            FlowVellAccountLogin::Instance()->OnApplicationPause(true);
+            FlowVellAccountLogin::Instance()->OnApplicationPause(false);
+            browser->visitOnOpen = true;
+        } else {
+            Tap(ask->GetDialogButton1());
+        }
+        ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+        EXPECT_EQ(browser->opened.size(), pagesBefore + (c.signInPage ? 1 : 0));
+        EXPECT_FALSE(MirovaWebApi::IsLogin());
+        EXPECT_EQ(Received("POST", "/api/user"), 0);
+        EXPECT_TRUE(menu->accountConnectButton->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(menu->accountDisconnectButton->GetGameObject()->ActiveSelf());
+        int menuEntries = 0;
+        for (const auto& r : Home()->History())
+            if (r.to.rfind("ShowHomeMenu#", 0) == 0) ++menuEntries;
+        EXPECT_EQ(menuEntries, 2) << "the footer's and the one way back";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/account/signin/tests/SignInFixture.h"
+#include "app/account/states/RegisterAccountComponents.h"
 #include "app/assets/Asset.h"
 #include "app/assets/CharacterAssets.h"
 #include "app/assets/CharacterVrmList.h"
@@ -116,6 +117,7 @@ protected:
         RegisterCharactersComponents();
         RegisterHomeDisplayComponents();
         RegisterHomeShopComponents();
+        RegisterAccountComponents();  // the shipped graph links the external account from the menu
         RegisterHomeStatesComponents();
         using Tumbra::Encrypter::EncrypterCore;
         Tumbra::Encrypter::RegisterEncrypterComponents();
