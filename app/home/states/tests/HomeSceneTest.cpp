@@ -908,6 +908,21 @@ TEST_F(HomeSceneTest, TheMenusConnectLinkSignsInLinksTheAccountAndTheMenuShowsTh
     EXPECT_EQ(Home()->Graph()->GetVariable<int>("accountType"), 2);
     expectMenu(true, true);
     EXPECT_EQ(ErrorTriggers(), 0);
+
+    // A later visit of the linked user, which comes back to the menu it left: the start-up asks the
+    // server once, so the menu shows the link at once, with no sign-in.
+    const std::size_t pagesBefore = browser->opened.size();
+    const int infoBeforeVisit = Received("GET", "/api/user/info");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Home"));
+    ASSERT_TRUE(RunUntil([&] { return Home() && Home()->CurrentStateName() == "ShowHomeMenu"; })) << Where();
+    ASSERT_TRUE(WaitFor("HomeMenuIdleEventListener")) << Where();
+    EXPECT_EQ(Received("GET", "/api/user/info"), infoBeforeVisit + 1);
+    canvas = HomeCanvas::Instance(false);
+    ASSERT_NE(canvas, nullptr);
+    menu = canvas->GetHomeViewMenu();
+    expectMenu(true, true);
+    EXPECT_EQ(browser->opened.size(), pagesBefore);
+    EXPECT_EQ(ErrorTriggers(), 0);
 }
 
 // Declining the question, and coming back from the browser without signing in, each lead back to
