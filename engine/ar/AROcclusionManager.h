@@ -41,6 +41,11 @@ public:
     OcclusionMode requestedHumanDepthMode = OcclusionMode::Fastest;
     bool planeOcclusion = false;
     OcclusionMode planeDepthMode = OcclusionMode::Fastest;
+    // How the human textures lie: this manager measures them in screen
+    // orientation (see above); a phone's AR service gives them in its camera
+    // sensor's orientation, which consumers then turn by the device's
+    // orientation.
+    bool humanTexturesInSensorOrientation = false;
 
     // Enabled, tracking and the device segments people.
     bool SubsystemRunning() const;

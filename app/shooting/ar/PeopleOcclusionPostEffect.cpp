@@ -132,10 +132,13 @@ engine::Material* PeopleOcclusionPostEffect::MaterialForFrame(int width, int hei
         default:
             break;
     }
+    auto* manager = m_occlusionManager.Get();
+    // The flags turn sensor-oriented human textures to the screen; textures already measured in
+    // screen orientation must not be turned.
+    if (!manager->humanTexturesInSensorOrientation) flipVert = flipHor = rotate90 = 0;
     material->SetInt("_FlagFlipVert", flipVert);
     material->SetInt("_FlagFlipHor", flipHor);
     material->SetInt("_FlagRotate90", rotate90);
-    auto* manager = m_occlusionManager.Get();
     material->SetTexture("_OcclusionDepth", manager->HumanDepthTexture());
     material->SetTexture("_OcclusionStencil", manager->HumanStencilTexture());
     return material;

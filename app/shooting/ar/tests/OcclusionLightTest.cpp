@@ -113,11 +113,18 @@ TEST_F(OcclusionLightTest, ThePostEffectGivesTheOcclusionMaterialThePictureAndFl
     app.StepFrames(3);
     EXPECT_EQ(effect->CameraFeedTexture(), feed);
 
+    // The simulated service measures its human textures in screen orientation: nothing is turned.
+    auto* m = effect->m_material.Get();
+    DeviceOrientationSource::SetOverride(DeviceOrientation::Portrait);
+    effect->MaterialForFrame(1080, 2340);
+    EXPECT_EQ(m->GetInt("_FlagFlipVert") + m->GetInt("_FlagFlipHor") + m->GetInt("_FlagRotate90"), 0);
+
+    // A phone's service gives them in its camera sensor's orientation.
+    occlusion->humanTexturesInSensorOrientation = true;
     struct Case {
         DeviceOrientation orientation;
         int vert, hor, rotate;
     };
-    auto* m = effect->m_material.Get();
     for (const Case c :
          {Case{DeviceOrientation::Portrait, 1, 1, 1}, Case{DeviceOrientation::LandscapeLeft, 1, 0, 0},
           Case{DeviceOrientation::PortraitUpsideDown, 1, 0, 0},  // keeps landscape left
