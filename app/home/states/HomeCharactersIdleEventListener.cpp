@@ -4,7 +4,7 @@
 #include "app/assets/CharacterAssets.h"
 #include "app/characters/ClothPushThumbnailButtonData.h"
 #include "app/frame/CommonDataProvider.h"
-#include "app/home/states/FollowLink.h"
+#include "app/frame/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewCharacters.h"
 #include "app/ui/select/BackGroundContentList.h"

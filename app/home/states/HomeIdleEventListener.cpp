@@ -3,7 +3,7 @@
 #include "app/characters/CharacterVrm.h"
 #include "app/characters/ICharacterVrmDisplay.h"
 #include "app/frame/CommonDataProvider.h"
-#include "app/home/states/FollowLink.h"
+#include "app/frame/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewMain.h"
 #include "app/home/views/OpenNewsButton.h"

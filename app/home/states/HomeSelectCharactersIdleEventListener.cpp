@@ -2,7 +2,7 @@
 
 #include "app/assets/CharacterVrmList.h"
 #include "app/characters/CharacterSelectThumbnailButtonData.h"
-#include "app/home/states/FollowLink.h"
+#include "app/frame/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewSelectCharacters.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "app/home/states/NewsDetailIdleEventListener.h"
 
-#include "app/home/states/FollowLink.h"
+#include "app/frame/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewNewsDetail.h"
 #include "engine/core/Log.h"

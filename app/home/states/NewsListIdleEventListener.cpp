@@ -1,8 +1,8 @@
 #include "app/home/states/NewsListIdleEventListener.h"
 
 #include "app/frame/CommonDataProvider.h"
+#include "app/frame/FollowLink.h"
 #include "app/frame/api/NewsForListViewList.h"
-#include "app/home/states/FollowLink.h"
 #include "app/home/views/HomeCanvas.h"
 #include "app/home/views/HomeViewNews.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,6 @@
 #include "app/shooting/select/SelectCharacterEventListener.h"
 
+#include "app/frame/FollowLink.h"
 #include "app/shooting/select/SelectMenuAccess.h"
 #include "engine/core/GameObject.h"
 
@@ -10,22 +11,15 @@ void SelectCharacterEventListener::OnStateBegin() {
     auto* panel = CurrentSelectMenuPanel();
     if (!panel) return;
     subscribed = true;
-    engine::Ref<SelectCharacterEventListener> self(this);
     auto* owner = GetGameObject();
     panel->OnCloseButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->CloseButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCharacterEventListener::CloseButtonChanged))
         .AddTo(owner);
     panel->OnSubmitButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->SubmitButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCharacterEventListener::SubmitButtonChanged))
         .AddTo(owner);
     panel->OnSelectClothButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->SelectCostumeButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCharacterEventListener::SelectCostumeButtonChanged))
         .AddTo(owner);
 }
 

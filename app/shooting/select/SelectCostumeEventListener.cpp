@@ -1,5 +1,6 @@
 #include "app/shooting/select/SelectCostumeEventListener.h"
 
+#include "app/frame/FollowLink.h"
 #include "app/shooting/select/SelectMenuAccess.h"
 #include "engine/core/GameObject.h"
 
@@ -10,22 +11,15 @@ void SelectCostumeEventListener::OnStateBegin() {
     auto* panel = CurrentSelectMenuPanel();
     if (!panel) return;
     subscribed = true;
-    engine::Ref<SelectCostumeEventListener> self(this);
     auto* owner = GetGameObject();
     panel->OnCloseButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->CloseButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCostumeEventListener::CloseButtonChanged))
         .AddTo(owner);
     panel->OnSubmitButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->SubmitButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCostumeEventListener::SubmitButtonChanged))
         .AddTo(owner);
     panel->OnSelectCharacterButtonChanged()
-        .Subscribe([self](const bool&) {
-            if (auto* s = self.Get()) s->Transition(s->SelectCharacterButtonChanged);
-        })
+        .Subscribe(FollowLink(this, &SelectCostumeEventListener::SelectCharacterButtonChanged))
         .AddTo(owner);
 }
 
